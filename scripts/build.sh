@@ -1,0 +1,7 @@
+#!/usr/bin/env bash
+# Configures and builds into build/ (two jobs: the machines have two cores).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build build -j"${JOBS:-2}" 2>&1 | grep -Ev '^\[ *[0-9]+%\]|^Consolidate compiler|^Scanning dependencies' || true
+test "${PIPESTATUS[0]}" -eq 0

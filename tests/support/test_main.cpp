@@ -1,0 +1,10 @@
+// Every test program runs inside a QApplication so that event pumping, the
+// tool runner and widgets behave as they do in the program.
+#include <QApplication>
+#include <gtest/gtest.h>
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  ::testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}
