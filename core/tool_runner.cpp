@@ -1,0 +1,186 @@
+#include "core/tool_runner.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <spawn.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QSocketNotifier>
+#include <cerrno>
+#include <cstring>
+
+extern char** environ;
+
+namespace lum {
+
+namespace {
+
+// The tools' output is taken in chunks of at most this many bytes, and a zero
+// byte ends the text of the chunk it arrives in.
+constexpr size_t kChunk = 1023;
+
+class Fd {
+ public:
+  explicit Fd(int fd = -1) : fd_(fd) {}
+  ~Fd() { reset(); }
+  Fd(const Fd&) = delete;
+  Fd& operator=(const Fd&) = delete;
+  int get() const { return fd_; }
+  void reset(int fd = -1) {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = fd;
+  }
+
+ private:
+  int fd_;
+};
+
+struct BusyGuard {
+  explicit BusyGuard(bool& b) : busy(b) { busy = true; }
+  ~BusyGuard() { busy = false; }
+  bool& busy;
+};
+
+// Appends a block read from the pipe, cut into chunks with the zero rule.
+void append_chunks(std::string& out, const char* data, size_t n) {
+  for (size_t at = 0; at < n; at += kChunk) {
+    size_t len = std::min(kChunk, n - at);
+    const void* zero = std::memchr(data + at, 0, len);
+    if (zero) len = static_cast<size_t>(static_cast<const char*>(zero) - (data + at));
+    out.append(data + at, len);
+  }
+}
+
+// Reads what the pipe holds now. Returns false at end of file.
+bool drain(int fd, bool capture, std::string& out) {
+  char buf[65536];
+  for (;;) {
+    ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n > 0) {
+      if (capture) append_chunks(out, buf, static_cast<size_t>(n));
+      continue;
+    }
+    if (n == 0) return false;
+    if (errno == EINTR) continue;
+    return true;  // EAGAIN: nothing more for now
+  }
+}
+
+pid_t spawn(const std::vector<std::string>& args, int write_end) {
+  std::vector<char*> argv;
+  for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_adddup2(&actions, write_end, 1);
+  posix_spawn_file_actions_adddup2(&actions, write_end, 2);
+  pid_t pid = -1;
+  int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  return rc == 0 ? pid : -1;
+}
+
+int open_pidfd(pid_t pid) {
+#ifdef SYS_pidfd_open
+  return static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
+#else
+  return -1;
+#endif
+}
+
+bool child_exited(pid_t pid) {
+  int status = 0;
+  pid_t r = ::waitpid(pid, &status, WNOHANG);
+  return r == pid || (r < 0 && errno == ECHILD);
+}
+
+// Without an application object (a console test, a tool) there are no events
+// to pump: wait with poll instead.
+void wait_without_events(int read_fd, pid_t pid, bool capture, std::string& out) {
+  bool open = true;
+  while (open) {
+    pollfd p{read_fd, POLLIN, 0};
+    ::poll(&p, 1, -1);
+    open = drain(read_fd, capture, out);
+  }
+  int status = 0;
+  while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
+}
+
+}  // namespace
+
+std::string ToolRunner::run(const ToolCommand& command, bool capture) {
+  if (busy_) return {};
+  BusyGuard guard(busy_);
+
+  int fds[2];
+  if (::pipe2(fds, O_CLOEXEC) != 0) return {};
+  Fd read_end(fds[0]);
+  Fd write_end(fds[1]);
+
+  pid_t pid = spawn(command.argv(), write_end.get());
+  write_end.reset();  // the pipe ends when the child and its children are gone
+  if (pid < 0) return {};
+  ::fcntl(read_end.get(), F_SETFL, ::fcntl(read_end.get(), F_GETFL) | O_NONBLOCK);
+
+  std::string out;
+  if (!QCoreApplication::instance()) {
+    wait_without_events(read_end.get(), pid, capture, out);
+    return out;
+  }
+
+  Fd pidfd(open_pidfd(pid));
+  QEventLoop loop;
+  bool pipe_open = true;
+  bool exited = false;
+  auto finish_if_done = [&] {
+    if (!exited && pidfd.get() < 0 && !pipe_open) {
+      // No process descriptor: the pipe's end is the best sign we have.
+      int status = 0;
+      while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+      }
+      exited = true;
+    }
+    if (exited) {
+      // The child is gone: take what the pipe still holds and stop, even if
+      // a grandchild keeps its copy of the pipe open.
+      if (pipe_open) pipe_open = drain(read_end.get(), capture, out);
+      loop.quit();
+    }
+  };
+
+  QSocketNotifier pipe_notifier(read_end.get(), QSocketNotifier::Read);
+  QObject::connect(&pipe_notifier, &QSocketNotifier::activated, [&] {
+    pipe_open = drain(read_end.get(), capture, out);
+    if (!pipe_open) pipe_notifier.setEnabled(false);
+    finish_if_done();
+  });
+
+  std::unique_ptr<QSocketNotifier> exit_notifier;
+  if (pidfd.get() >= 0) {
+    exit_notifier = std::make_unique<QSocketNotifier>(pidfd.get(), QSocketNotifier::Read);
+    QObject::connect(exit_notifier.get(), &QSocketNotifier::activated, [&] {
+      exit_notifier->setEnabled(false);
+      exited = child_exited(pid);
+      finish_if_done();
+    });
+  }
+
+  // The child may have finished before the notifiers were set up.
+  if (pidfd.get() >= 0 && child_exited(pid)) {
+    exited = true;
+    pipe_open = drain(read_end.get(), capture, out);
+  }
+  if (!exited) loop.exec();
+  if (!exited) child_exited(pid);
+  return out;
+}
+
+}  // namespace lum

@@ -1,0 +1,36 @@
+#pragma once
+// File operations on GBK paths (converted to the file system's UTF-8 at the
+// call). None of them throws; failures are results.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace lum::fs {
+
+bool exists(const std::string& path);  // file or folder
+bool is_file(const std::string& path);
+bool is_folder(const std::string& path);
+int64_t size_of(const std::string& path);  // -1 when missing
+
+bool copy_file(const std::string& from, const std::string& to);  // replaces `to`
+// Renames or moves; fails when `to` exists, never replaces it.
+bool move_file(const std::string& from, const std::string& to);
+bool remove_file(const std::string& path);
+bool remove_tree(const std::string& path);
+bool make_folder(const std::string& path);  // one level; an existing folder is fine
+bool set_permissions(const std::string& path, unsigned mode);
+
+std::optional<std::string> read_file(const std::string& path, size_t max_bytes);
+bool write_file(const std::string& path, const std::string& data);  // replaces
+
+enum class EntryKind { Files, Folders };
+// Names (not paths) of the entries of `folder` whose names match the
+// wildcard `pattern` (* and ?, ASCII letters compared case-insensitively),
+// hidden ones included, "." and ".." never, in the order the file system
+// returns them. An unreadable folder gives nothing.
+std::vector<std::string> list_folder(const std::string& folder, const std::string& pattern,
+                                     EntryKind kind);
+bool wildcard_match(const std::string& pattern, const std::string& name);
+
+}  // namespace lum::fs

@@ -1,0 +1,54 @@
+#pragma once
+// The operating-system layer in one object. The program makes it from the
+// real system; tests point it at temporary folders.
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "core/i_shell.h"
+#include "core/i_tool_runner.h"
+#include "platform/registry_store.h"
+
+namespace lum {
+
+struct PlatformPaths {
+  std::string home;                         // drive_root: ends with "/"
+  std::string program_path;                 // the running program's file
+  std::string program_files_x86 = "/opt/";  // "C:\Program Files (x86)\"
+  std::string program_files = "/usr/local/";  // "C:\Program Files\"
+  std::string registry_file;                // the registry store's database
+  std::optional<bool> is_64bit;             // unset: ask the system
+};
+
+class Platform {
+ public:
+  explicit Platform(PlatformPaths paths);
+  ~Platform();
+
+  // Home from the password database, program from /proc/self/exe, registry
+  // store in $XDG_CONFIG_HOME (else ~/.config)/lumarest/registry.sqlite.
+  static PlatformPaths system_paths();
+
+  const PlatformPaths& paths() const { return paths_; }
+  std::string program_folder() const;     // ends with "/"
+  std::string program_file_name() const;
+  bool is_64bit_system() const;
+
+  RegistryStore& registry();
+  IToolRunner& runner();
+  // Opens with the program registered for the extension in the registry
+  // store, else with xdg-open; detached, never waited for.
+  IShell& shell();
+
+  // Tests replace the runner or the shell.
+  void set_runner(std::unique_ptr<IToolRunner> runner);
+  void set_shell(std::unique_ptr<IShell> shell);
+
+ private:
+  PlatformPaths paths_;
+  std::unique_ptr<RegistryStore> registry_;
+  std::unique_ptr<IToolRunner> runner_;
+  std::unique_ptr<IShell> shell_;
+};
+
+}  // namespace lum
