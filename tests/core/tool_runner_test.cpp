@@ -1,0 +1,111 @@
+#include "core/tool_runner.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QTemporaryDir>
+#include <QTimer>
+#include <chrono>
+#include <fstream>
+#include <gtest/gtest.h>
+
+#include "core/encoding.h"
+
+namespace lum {
+namespace {
+
+class ToolRunnerTest : public ::testing::Test {
+ protected:
+  // A small executable script of the test's own, run directly as a tool.
+  std::string script(const std::string& name, const std::string& body) {
+    std::string path = dir_.path().toStdString() + "/" + name;
+    std::ofstream(path) << "#!/bin/sh\n" << body << "\n";
+    ::chmod(path.c_str(), 0755);
+    return path;
+  }
+  std::string tmp(const std::string& name) const { return dir_.path().toStdString() + "/" + name; }
+
+  QTemporaryDir dir_;
+  ToolRunner runner_;
+};
+
+TEST_F(ToolRunnerTest, ArgumentsArriveUnchangedAndNothingElseRuns) {
+  std::string marker = tmp("ran");
+  const std::vector<std::string> args = {
+      "with blank", G("中文 歌.wav"), "$HOME", "`touch " + marker + "`",
+      "$(touch " + marker + ")", "it's \"quoted\"", "a;b&&c|d"};
+  ToolCommand cmd{"/usr/bin/printf", {"[%s]\n"}, ""};
+  std::string expected;
+  for (const auto& a : args) {
+    cmd.files.push_back(a);
+    expected += "[" + gbk_to_utf8(a) + "]\n";
+  }
+  EXPECT_EQ(runner_.run(cmd, true), expected);
+  EXPECT_FALSE(::access(marker.c_str(), F_OK) == 0);
+}
+
+TEST_F(ToolRunnerTest, OutputLargerThanThePipeArrivesWholeAndInOrder) {
+  std::string out = runner_.run({"/usr/bin/seq", {}, " 1 200000"}, true);
+  std::string expected;
+  for (int i = 1; i <= 200000; ++i) expected += std::to_string(i) + "\n";
+  EXPECT_EQ(out, expected);
+}
+
+TEST_F(ToolRunnerTest, StandardErrorAndOutputShareOnePipeInOrder) {
+  std::string tool = script("both.sh", "echo one; echo two >&2; echo three");
+  EXPECT_EQ(runner_.run({tool, {}, ""}, true), "one\ntwo\nthree\n");
+}
+
+TEST_F(ToolRunnerTest, ZeroByteEndsItsChunk) {
+  EXPECT_EQ(runner_.run({"/usr/bin/printf", {"ab\\000cd"}, ""}, true), "ab");
+}
+
+TEST_F(ToolRunnerTest, SilentToolMissingToolAndCaptureOff) {
+  EXPECT_EQ(runner_.run({"/bin/true", {}, ""}, true), "");
+  auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(runner_.run({tmp("no such tool.exe"), {"x"}, " -y"}, true), "");
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+  // A chatty tool never blocks on a full pipe when nobody keeps its output.
+  EXPECT_EQ(runner_.run({"/usr/bin/seq", {}, " 1 3000000"}, false), "");
+}
+
+TEST_F(ToolRunnerTest, ToolThatLeavesAGrandchildHoldingThePipeStillEnds) {
+  std::string tool = script("bg.sh", "echo started; sleep 30 & echo done");
+  auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(runner_.run({tool, {}, ""}, true), "started\ndone\n");
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+}
+
+TEST_F(ToolRunnerTest, EventsRunWhileWaitingAndASecondRunIsRefused) {
+  std::string tool = script("slow.sh", "echo first; sleep 0.5; echo last");
+  int timer_fired = 0;
+  std::string nested = "unset";
+  QTimer::singleShot(100, [&] {
+    ++timer_fired;
+    EXPECT_TRUE(runner_.busy());
+    nested = runner_.run({"/bin/echo", {"nested"}, ""}, true);
+  });
+  EXPECT_EQ(runner_.run({tool, {}, ""}, true), "first\nlast\n");
+  EXPECT_EQ(timer_fired, 1);
+  EXPECT_EQ(nested, "");
+  EXPECT_FALSE(runner_.busy());
+  EXPECT_EQ(runner_.run({"/bin/echo", {"again"}, ""}, true), "again\n");
+}
+
+TEST(ToolCommand, TextAndArgumentVector) {
+  ToolCommand cmd{"/home/u/Encoder/eac3to.exe", {"/m/a b.wav", "/o/DTS(DVD)/a b.dts"},
+                  " -1536 -resampleTo48000 -down6"};
+  EXPECT_EQ(cmd.text(),
+            "\"/home/u/Encoder/eac3to.exe\" \"/m/a b.wav\" \"/o/DTS(DVD)/a b.dts\" -1536 "
+            "-resampleTo48000 -down6");
+  EXPECT_EQ(cmd.runner_text(), "\"" + cmd.text() + "\"");
+  EXPECT_EQ(cmd.argv(), (std::vector<std::string>{"/home/u/Encoder/eac3to.exe", "/m/a b.wav",
+                                                  "/o/DTS(DVD)/a b.dts", "-1536",
+                                                  "-resampleTo48000", "-down6"}));
+  ToolCommand probe{"/e/eac3to.exe", {G("/m/歌.wav")}, ""};
+  EXPECT_EQ(probe.text(), "\"/e/eac3to.exe\" \"" + G("/m/歌.wav") + "\"");
+  EXPECT_EQ(probe.argv()[1], "/m/歌.wav");
+}
+
+}  // namespace
+}  // namespace lum
