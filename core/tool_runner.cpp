@@ -12,6 +12,7 @@
 #include <QSocketNotifier>
 #include <cerrno>
 #include <cstring>
+#include <vector>
 
 extern char** environ;
 
@@ -45,23 +46,31 @@ struct BusyGuard {
   bool& busy;
 };
 
-// Appends a block read from the pipe, cut into chunks with the zero rule.
-void append_chunks(std::string& out, const char* data, size_t n) {
-  for (size_t at = 0; at < n; at += kChunk) {
-    size_t len = std::min(kChunk, n - at);
-    const void* zero = std::memchr(data + at, 0, len);
-    if (zero) len = static_cast<size_t>(static_cast<const char*>(zero) - (data + at));
-    out.append(data + at, len);
+// Cuts the bytes appended at `from` into chunks and drops, in each chunk,
+// everything from its first zero byte on.
+void apply_zero_rule(std::string& out, size_t from) {
+  size_t write = from;
+  for (size_t at = from; at < out.size(); at += kChunk) {
+    size_t len = std::min(kChunk, out.size() - at);
+    const void* zero = std::memchr(out.data() + at, 0, len);
+    if (zero) len = static_cast<size_t>(static_cast<const char*>(zero) - (out.data() + at));
+    if (write != at) std::memmove(out.data() + write, out.data() + at, len);
+    write += len;
   }
+  out.resize(write);
 }
 
 // Reads what the pipe holds now. Returns false at end of file.
 bool drain(int fd, bool capture, std::string& out) {
-  char buf[65536];
+  static thread_local std::vector<char> buf(1 << 20);
   for (;;) {
-    ssize_t n = ::read(fd, buf, sizeof buf);
+    ssize_t n = ::read(fd, buf.data(), buf.size());
     if (n > 0) {
-      if (capture) append_chunks(out, buf, static_cast<size_t>(n));
+      if (capture) {
+        size_t from = out.size();
+        out.append(buf.data(), static_cast<size_t>(n));
+        apply_zero_rule(out, from);
+      }
       continue;
     }
     if (n == 0) return false;
@@ -122,6 +131,8 @@ std::string ToolRunner::run(const ToolCommand& command, bool capture) {
 
   int fds[2];
   if (::pipe2(fds, O_CLOEXEC) != 0) return {};
+  // A larger pipe means fewer wake-ups for chatty tools; failure is harmless.
+  ::fcntl(fds[0], F_SETPIPE_SZ, 1 << 20);
   Fd read_end(fds[0]);
   Fd write_end(fds[1]);
 
