@@ -1,0 +1,58 @@
+#pragma once
+// The eleven conversion targets of the output-format box as one table: where
+// the output goes, how it is named, what the user reads while it is made,
+// when a source already has the wanted form, and how it is encoded.
+#include <array>
+#include <string>
+
+#include "probe/stream_info.h"
+
+namespace lum {
+
+enum class TargetId : int {
+  DtsCd = 1, DtsDvd, Mlp, WavCd, WavDvd, Ac3, Ape, Mp3, Flac, M4a, Pcm,
+};
+
+// How a target is encoded when the source is not already in form.
+enum class EncoderKind {
+  SurCodeDts,      // SurCode CD Pro DTS (driven through its window)
+  SurCodeMlp,      // SurCode MLP, given the source's sample rate
+  Eac3to,          // eac3to with fixed options
+  Eac3toByRate,    // eac3to, resampled to 48000 or 96000 by the source's rate
+  StereoThenMac,   // stereo 16-bit intermediate when needed, then Monkey's Audio
+  StereoThenLame,  // the same, then LAME
+};
+
+// What the already-in-form test looks at, after the probes.
+struct TrackForm {
+  const StreamInfo& info;
+  bool dtswav;                       // Tranzcode found a multichannel DTS stream
+  const std::string& format_column;  // the row's format column after the probes
+};
+
+struct ConversionTarget {
+  TargetId id;
+  const char* item;            // the text in the output-format box
+  const char* subfolder;       // below the output folder, ends with "/"
+  const char* extension;       // of the output file, no dot
+  const char* progress_utf8;   // appended to the track title while it converts
+  EncoderKind encoder;
+  const char* options;         // eac3to options, or the encoder's for the Stereo kinds
+  bool (*already_in_form)(const TrackForm&);
+
+  int index() const { return static_cast<int>(id); }
+  std::string progress_text() const;  // GBK
+};
+
+inline constexpr int kTargetCount = 11;
+
+// eac3to's options for a stereo 16-bit 44.1 kHz WAV: the WAV(CD) target and
+// the intermediate that Monkey's Audio and LAME encode from.
+inline constexpr const char* kStereo16Options = " -downStereo -resampleTo44100 -down16";
+
+const std::array<ConversionTarget, kTargetCount>& conversion_targets();
+// `index` 1..11.
+const ConversionTarget& conversion_target(int index);
+inline bool is_target_index(int index) { return index >= 1 && index <= kTargetCount; }
+
+}  // namespace lum

@@ -1,0 +1,69 @@
+#include "convert/output_format.h"
+
+#include "convert/conversion_target.h"
+#include "core/encoding.h"
+
+namespace lum {
+
+namespace {
+
+// Only the first eight items have a description line.
+constexpr int kDescribedItems = 8;
+
+struct EncoderNames {
+  const char* format_word;
+  const char* encoder_name;
+};
+constexpr EncoderNames kSurCodeNames[3] = {
+    {"dts cd", "SurCode CD DTS Encoder"},
+    {"dts dvd", "SurCode DVD DTS Encoder"},
+    {"mlp", "SurCode MLP Encoder"},
+};
+
+void offer_install(CommandContext& ctx, const char* question_utf8) {
+  if (ctx.dialogs.message(G(question_utf8), "", MessageIcon::Question, MessageButtons::YesNo) ==
+      MessageAnswer::Yes)
+    ctx.shell.open(ctx.state.format_help_page);
+}
+
+}  // namespace
+
+std::vector<std::string> output_format_items() {
+  std::vector<std::string> items;
+  for (const auto& t : conversion_targets()) items.emplace_back(t.item);
+  return items;
+}
+
+std::string choose_output_format(CommandContext& ctx, int index) {
+  if (index < 1 || index > kDescribedItems) return {};
+  const auto& lines = ctx.state.format_descriptions;
+  std::string caption = static_cast<size_t>(index) <= lines.size() ? lines[index - 1] : "";
+  if (index <= 3) check_encoder_installed(ctx, index);
+  return caption;
+}
+
+bool check_encoder_installed(CommandContext& ctx, int kind) {
+  if (kind < 1 || kind > static_cast<int>(ctx.state.discovered_app_paths.size())) return false;
+  if (!ctx.state.discovered_app_paths[kind - 1].empty()) return true;
+  switch (static_cast<AppKind>(kind)) {
+    case AppKind::SurCodeCdProDts:
+    case AppKind::SurCodeDvdDts:
+    case AppKind::SurCodeMlp: {
+      const EncoderNames& n = kSurCodeNames[kind - 1];
+      ctx.dialogs.message(G("不能转为") + n.format_word + G("格式，请安装") + n.encoder_name +
+                              G("编码器！"),
+                          "", MessageIcon::Exclamation, MessageButtons::Ok);
+      ctx.shell.open(ctx.state.format_help_page);
+      break;
+    }
+    case AppKind::DiscWelderChrome:
+      offer_install(ctx, "没安装DiscWelderCHROME，制作后的DVD-Audio音乐光碟需要其打开，是否立即安装？");
+      break;
+    case AppKind::DvdLabPro:
+      offer_install(ctx, "没安装DVD-lab PRO，制作后的音乐光碟需要其打开，是否立即安装？");
+      break;
+  }
+  return false;
+}
+
+}  // namespace lum

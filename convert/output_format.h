@@ -1,0 +1,25 @@
+#pragma once
+// The output-format box: its items, the description shown under it, and the
+// check that the SurCode encoder a target needs (or an authoring program the
+// disc maker needs) is installed.
+#include <string>
+#include <vector>
+
+#include "musiclist/command_context.h"
+
+namespace lum {
+
+// The eleven items of 编码_格式, in order; index = position + 1.
+std::vector<std::string> output_format_items();
+
+// Called when the user picks item `index` (1..11). Returns the new caption of
+// 标签3: the item's description line, or empty for items without one. For the
+// three SurCode targets it also checks that the encoder is installed.
+std::string choose_output_format(CommandContext& ctx, int index);
+
+// `kind` is an AppKind value (1..5). True when the application was found;
+// otherwise tells the user (and may open the help page) and gives false.
+// Callers go on regardless.
+bool check_encoder_installed(CommandContext& ctx, int kind);
+
+}  // namespace lum

@@ -1,0 +1,101 @@
+#include "convert/output_format.h"
+
+#include <gtest/gtest.h>
+
+#include "core/encoding.h"
+#include "support/recording_shell.h"
+#include "support/recording_work_panel.h"
+#include "support/scripted_dialogs.h"
+#include "support/tool_runner_doubles.h"
+
+namespace lum {
+namespace {
+
+using doubles::ScriptRunner;
+using testing::RecordingShell;
+using testing::RecordingWorkPanel;
+using testing::ScriptedDialogs;
+
+struct FormatFixture : ::testing::Test {
+  GlobalState state;
+  MusicList list;
+  RecordingWorkPanel panel;
+  ScriptedDialogs dialogs;
+  RecordingShell shell;
+  ScriptRunner runner;
+  CommandContext ctx{state, list, panel, dialogs, shell, runner, "/prog/"};
+
+  FormatFixture() {
+    for (int i = 1; i <= 8; ++i) state.format_descriptions.push_back("line " + std::to_string(i));
+    state.format_help_page = "https://help.example/formats";
+    for (auto& p : state.discovered_app_paths) p = "/opt/app.exe";
+  }
+};
+
+TEST_F(FormatFixture, ElevenItemsInOrder) {
+  EXPECT_EQ(output_format_items(),
+            (std::vector<std::string>{"DTS(CD)", "DTS(DVD)", "MLP(DVD-Audio)", "WAV(CD)",
+                                      "WAV(DVD)", "AC3", "APE", "MP3", "FLAC", "M4A(AAC)",
+                                      "PCM"}));
+}
+
+TEST_F(FormatFixture, DescriptionLineOrEmptyWithoutChecks) {
+  for (auto& p : state.discovered_app_paths) p.clear();  // a check would show up
+  struct {
+    int index;
+    const char* caption;
+  } cases[] = {{4, "line 4"}, {5, "line 5"}, {8, "line 8"}, {9, ""}, {10, ""}, {11, ""}};
+  for (const auto& c : cases) EXPECT_EQ(choose_output_format(ctx, c.index), c.caption) << c.index;
+  EXPECT_TRUE(dialogs.messages.empty());
+  EXPECT_TRUE(shell.opened.empty());
+}
+
+TEST_F(FormatFixture, SurCodeTargetWithEncoderPresentSaysNothing) {
+  EXPECT_EQ(choose_output_format(ctx, 1), "line 1");
+  EXPECT_EQ(choose_output_format(ctx, 3), "line 3");
+  EXPECT_TRUE(dialogs.messages.empty());
+}
+
+TEST_F(FormatFixture, MissingSurCodeWarnsAndOpensHelpEachTime) {
+  state.app_path(AppKind::SurCodeCdProDts).clear();
+  EXPECT_EQ(choose_output_format(ctx, 1), "line 1");
+  EXPECT_EQ(choose_output_format(ctx, 1), "line 1");
+  ASSERT_EQ(dialogs.messages.size(), 2u);
+  for (const auto& m : dialogs.messages) {
+    EXPECT_EQ(m.text, G("不能转为dts cd格式，请安装SurCode CD DTS Encoder编码器！"));
+    EXPECT_EQ(m.title, "");
+    EXPECT_EQ(m.icon, MessageIcon::Exclamation);
+    EXPECT_EQ(m.buttons, MessageButtons::Ok);
+  }
+  EXPECT_EQ(shell.opened, (std::vector<std::string>(2, "https://help.example/formats")));
+}
+
+TEST_F(FormatFixture, CheckTextsPerKind) {
+  for (auto& p : state.discovered_app_paths) p.clear();
+  EXPECT_FALSE(check_encoder_installed(ctx, 2));
+  EXPECT_FALSE(check_encoder_installed(ctx, 3));
+  dialogs.message_answers = {MessageAnswer::Yes, MessageAnswer::No};
+  EXPECT_FALSE(check_encoder_installed(ctx, 4));
+  EXPECT_FALSE(check_encoder_installed(ctx, 5));
+  EXPECT_FALSE(check_encoder_installed(ctx, 6));
+  ASSERT_EQ(dialogs.messages.size(), 4u);
+  EXPECT_EQ(dialogs.messages[0].text, G("不能转为dts dvd格式，请安装SurCode DVD DTS Encoder编码器！"));
+  EXPECT_EQ(dialogs.messages[1].text, G("不能转为mlp格式，请安装SurCode MLP Encoder编码器！"));
+  EXPECT_EQ(dialogs.messages[2].text,
+            G("没安装DiscWelderCHROME，制作后的DVD-Audio音乐光碟需要其打开，是否立即安装？"));
+  EXPECT_EQ(dialogs.messages[3].text, G("没安装DVD-lab PRO，制作后的音乐光碟需要其打开，是否立即安装？"));
+  for (int i : {2, 3}) {
+    EXPECT_EQ(dialogs.messages[i].icon, MessageIcon::Question);
+    EXPECT_EQ(dialogs.messages[i].buttons, MessageButtons::YesNo);
+    EXPECT_EQ(dialogs.messages[i].title, "");
+  }
+  // Two warnings open the page at once; of the questions only the Yes does.
+  EXPECT_EQ(shell.opened.size(), 3u);
+
+  state.app_path(AppKind::DvdLabPro) = "/opt/DVDlabPRO.exe";
+  EXPECT_TRUE(check_encoder_installed(ctx, 5));
+  EXPECT_EQ(dialogs.messages.size(), 4u);
+}
+
+}  // namespace
+}  // namespace lum

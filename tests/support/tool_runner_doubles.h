@@ -1,0 +1,54 @@
+#pragma once
+// Tool runners for tests of the probe and conversion commands: one that
+// records commands and plays a script instead of running tools, and one that
+// wraps a real runner to act after each run (to press "stop", say).
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/i_tool_runner.h"
+
+namespace lum::doubles {
+
+// Records every command; `script` decides what the "tool" prints (and may
+// make files). Without a script a run prints nothing.
+class ScriptRunner : public IToolRunner {
+ public:
+  struct Run {
+    std::string text;
+    bool capture;
+  };
+  std::vector<Run> runs;
+  std::function<std::string(const ToolCommand&)> script;
+
+  std::string run(const ToolCommand& command, bool capture) override {
+    runs.push_back({command.text(), capture});
+    std::string out = script ? script(command) : std::string();
+    return capture ? out : std::string();
+  }
+  std::vector<std::string> texts() const {
+    std::vector<std::string> t;
+    for (const auto& r : runs) t.push_back(r.text);
+    return t;
+  }
+};
+
+// Wraps another runner and calls a hook after each run (to press "stop"
+// during a given tool run, say).
+class HookedRunner : public IToolRunner {
+ public:
+  explicit HookedRunner(IToolRunner& inner) : inner_(inner) {}
+  std::function<void(const ToolCommand&)> after;
+  std::vector<std::string> texts;
+  std::string run(const ToolCommand& command, bool capture) override {
+    texts.push_back(command.text());
+    std::string out = inner_.run(command, capture);
+    if (after) after(command);
+    return out;
+  }
+
+ private:
+  IToolRunner& inner_;
+};
+
+}  // namespace lum::doubles
