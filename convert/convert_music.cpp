@@ -1,0 +1,195 @@
+#include "convert/convert_music.h"
+
+#include "convert/conversion_target.h"
+#include "convert/encoder_leftovers.h"
+#include "convert/list_column.h"
+#include "convert/output_format.h"
+#include "convert/tool_commands.h"
+#include "core/encoding.h"
+#include "core/long_command.h"
+#include "core/paths.h"
+#include "core/track_title.h"
+#include "platform/file_ops.h"
+#include "probe/eac3to_probe.h"
+#include "probe/stream_columns.h"
+#include "probe/tranzcode_probe.h"
+#include "probe/tranzcode_report.h"
+
+namespace lum {
+
+namespace {
+
+bool has_content(const std::string& path) { return fs::size_of(path) > 0; }
+
+class ConversionRun {
+ public:
+  ConversionRun(CommandContext& ctx, const ConversionTarget& target, bool replace_existing,
+                ISurCodeEncoder& surcode)
+      : ctx_(ctx),
+        target_(target),
+        replace_existing_(replace_existing),
+        surcode_(surcode),
+        tools_(ctx.state.tools_folder()),
+        folder_(ctx.state.output_root + target.subfolder),
+        temp_wav_(folder_ + kTempWavName) {}
+
+  void run() {
+    if (target_.index() <= 3) check_encoder_installed(ctx_, target_.index());
+    ctx_.state.stop_requested = false;
+    ctx_.panel.show();
+    ctx_.panel.process_events();
+
+    const int rows = ctx_.list.row_count();
+    for (int row = 0; row < rows; ++row) {
+      if (ctx_.state.stop_requested) break;
+      // Rows removed while a tool ran are simply not there any more.
+      if (row >= ctx_.list.row_count()) break;
+      if (ctx_.list.is_checked(row)) convert_row(row);
+      say("");
+    }
+    finish();
+  }
+
+ private:
+  void say(const std::string& text) {
+    ctx_.panel.set_text(text);
+    ctx_.panel.process_events();
+  }
+  void set_status(int row, const char* utf8) { ctx_.list.set_cell(row, kColStatus, G(utf8)); }
+  // A tool never writes onto the track's own file (a source kept in the
+  // target folder under the name of a temporary or intermediate file).
+  void run_tool(const ToolCommand& c) {
+    if (!c.files.empty() && c.files.back() == row_path_) return;
+    ctx_.runner.run(c, false);
+  }
+
+  // Never let a temporary or replaced file be one of the user's sources.
+  void remove_unless_source(const std::string& path, const std::string& source) {
+    if (path != source) fs::remove_file(path);
+  }
+
+  void convert_row(int row) {
+    const std::string path = ctx_.list.cell(row, kColPath);
+    row_path_ = path;
+    const std::string title = track_title_from_path(path, false);
+    const std::string output = folder_ + title + "." + target_.extension;
+
+    if (replace_existing_ && fs::exists(output)) remove_unless_source(output, path);
+    set_status(row, "正在转换…");
+    if (fs::exists(output)) {
+      set_status(row, "已经存在！");
+      return;
+    }
+
+    say(title + G("：正在检测曲目编码信息……"));
+    StreamInfo info;
+    probe_with_eac3to(ctx_.runner, ctx_.state, path, info);
+    write_stream_columns(ctx_.list, row, info);
+    double channels = channel_count_of(info);
+    const long long rate = sample_rate_hz_of(info);
+
+    std::string source = path;
+    bool dtswav = false;
+    if (extension_of(path) == "ape") {
+      ctx_.panel.set_text(title + G("：正在分析音轨数据……"));
+      remove_unless_source(temp_wav_, path);
+      run_tool(ape_decode_command(tools_, path, temp_wav_));
+      source = temp_wav_;
+    } else if (is_dtswav_candidate(path, info)) {
+      say(title + G("：正在分析音轨数据……"));
+      dtswav = probe_with_tranzcode(ctx_.runner, ctx_.state, path, info);
+      if (dtswav) {
+        ctx_.list.set_cell(row, kColFormat, info.format);
+        ctx_.list.set_cell(row, kColChannels, info.channels);
+        channels = channel_count_of(info);
+        // SurCode CD Pro DTS takes the DTSWAV file as it is.
+        if (target_.id != TargetId::DtsCd) {
+          say(title + G("：还原DTSWAV格式音轨数据，请耐心等候……"));
+          remove_unless_source(temp_wav_, path);
+          run_tool(dtswav_restore_command(tools_, path, temp_wav_));
+          source = temp_wav_;
+        }
+      }
+    }
+
+    say(title + target_.progress_text());
+    const std::string format_column = ctx_.list.cell(row, kColFormat);
+    if (target_.already_in_form(TrackForm{info, dtswav, format_column})) {
+      fs::copy_file(path, output);
+    } else {
+      encode(source, title, channels, rate);
+    }
+
+    if (has_content(output)) {
+      set_status(row, "转换成功！");
+    } else {
+      set_status(row, "转换失败！");
+      failed_tracks_ += path + "\r\n";
+    }
+  }
+
+  void encode(const std::string& source, const std::string& title, double channels,
+              long long rate) {
+    switch (target_.encoder) {
+      case EncoderKind::SurCodeDts:
+        surcode_.encode_dts(source, title);
+        return;
+      case EncoderKind::SurCodeMlp:
+        surcode_.encode_mlp(source, title, rate);
+        return;
+      default:
+        break;
+    }
+    EncoderSteps steps = encoder_steps(tools_, target_, source, folder_, title, channels, rate);
+    for (const auto& c : steps.commands) run_tool(c);
+    if (!steps.intermediate.empty()) remove_unless_source(steps.intermediate, source);
+  }
+
+  void finish() {
+    ctx_.panel.hide();
+    fs::remove_file(temp_wav_);
+    delete_encoder_text_files(ctx_.state.output_root);
+
+    if (ctx_.dialogs.message(G("转换为") + target_.extension + G("格式完成,是否立即查看？"), "",
+                             MessageIcon::Question, MessageButtons::YesNo) == MessageAnswer::Yes)
+      ctx_.shell.open(folder_);
+
+    if (!failed_tracks_.empty()) {
+      const std::string list_file = ctx_.program_folder + G("失败曲目.txt");
+      fs::write_file(list_file,
+                     G("下列曲目转换失败，原因可能是原文件编码错误，可尝试试重新转换或者用千千静听转为WAV后再试：") +
+                         "\r\n\r\n" + failed_tracks_);
+      ctx_.shell.open(list_file);
+    }
+  }
+
+  CommandContext& ctx_;
+  const ConversionTarget& target_;
+  bool replace_existing_;
+  ISurCodeEncoder& surcode_;
+  const std::string tools_;
+  const std::string folder_;
+  const std::string temp_wav_;
+  std::string failed_tracks_;
+  std::string row_path_;
+};
+
+}  // namespace
+
+void convert_music(CommandContext& ctx, int target_index, bool replace_existing,
+                   ISurCodeEncoder& surcode) {
+  LongCommand guard(ctx.state.command_running);
+  if (!guard) return;
+
+  clear_list_column(ctx.list, kColStatus);
+  if (ctx.list.row_count() == 0) {
+    ctx.dialogs.message(G("请先添加音乐文件！"), G("提示"), MessageIcon::Information,
+                        MessageButtons::Ok);
+    return;
+  }
+  // No target chosen: there is nothing to convert into.
+  if (!is_target_index(target_index)) return;
+  ConversionRun(ctx, conversion_target(target_index), replace_existing, surcode).run();
+}
+
+}  // namespace lum
