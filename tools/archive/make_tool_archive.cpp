@@ -1,0 +1,52 @@
+// Build-time helper: packs the tool stand-ins into Encoder.zip.
+//   lumarest_make_tool_archive out.zip entry=path [entry=path...]
+// Entries sit at the root of the archive, deflated, with their Unix mode
+// (so the executable bits survive unpacking).
+#include <sys/stat.h>
+#include <zip.h>
+
+#include <cstdio>
+#include <string>
+
+int main(int argc, char** argv) {
+  if (argc < 3) {
+    std::fprintf(stderr, "usage: %s out.zip name=path...\n", argv[0]);
+    return 2;
+  }
+  const std::string out = argv[1];
+  std::remove(out.c_str());
+  int err = 0;
+  zip_t* zip = zip_open(out.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &err);
+  if (!zip) {
+    std::fprintf(stderr, "cannot create %s\n", out.c_str());
+    return 1;
+  }
+  for (int i = 2; i < argc; ++i) {
+    const std::string arg = argv[i];
+    const auto eq = arg.find('=');
+    if (eq == std::string::npos) {
+      std::fprintf(stderr, "bad entry %s\n", arg.c_str());
+      zip_discard(zip);
+      return 2;
+    }
+    const std::string name = arg.substr(0, eq), path = arg.substr(eq + 1);
+    struct stat st {};
+    zip_source_t* src = stat(path.c_str(), &st) == 0 ? zip_source_file(zip, path.c_str(), 0, -1) : nullptr;
+    zip_int64_t index = src ? zip_file_add(zip, name.c_str(), src, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8) : -1;
+    if (index < 0) {
+      std::fprintf(stderr, "cannot add %s: %s\n", path.c_str(), zip_strerror(zip));
+      if (src) zip_source_free(src);
+      zip_discard(zip);
+      return 1;
+    }
+    zip_set_file_compression(zip, zip_uint64_t(index), ZIP_CM_DEFLATE, 9);
+    zip_file_set_external_attributes(zip, zip_uint64_t(index), 0, ZIP_OPSYS_UNIX,
+                                     zip_uint32_t(S_IFREG | (st.st_mode & 07777)) << 16);
+  }
+  if (zip_close(zip) != 0) {
+    std::fprintf(stderr, "cannot write %s: %s\n", out.c_str(), zip_strerror(zip));
+    zip_discard(zip);
+    return 1;
+  }
+  return 0;
+}

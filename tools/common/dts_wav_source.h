@@ -1,0 +1,46 @@
+#pragma once
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "common/audio_source.h"
+#include "common/wav_header.h"
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+}
+
+namespace lumt {
+
+// How a DTS stream is stored in the data chunk of a WAV file.
+enum class DtsPacking { None, Be16, Le16, Be14, Le14 };
+
+// Looks for a DTS core sync word near the start of the WAV's audio data.
+DtsPacking find_dts_in_wav(const std::string& path, const WavHeader& header);
+
+// The DTS stream inside a WAV file (the DTS music-CD form), parsed and
+// decoded by FFmpeg straight from the data chunk, whatever its packing.
+class DtsWavSource : public AudioSource {
+ public:
+  DtsWavSource(const std::string& path, const WavHeader& header);
+  ~DtsWavSource() override;
+  DtsWavSource(const DtsWavSource&) = delete;
+  DtsWavSource& operator=(const DtsWavSource&) = delete;
+
+  bool read(AVFrame* frame) override;
+  int source_bits() const override;
+
+ private:
+  bool next_packet();
+  std::FILE* file_ = nullptr;
+  uint64_t remaining_ = 0;
+  AVCodecParserContext* parser_ = nullptr;
+  AVCodecContext* dec_ = nullptr;
+  AVPacket* pkt_ = nullptr;
+  std::vector<uint8_t> buffer_;
+  size_t buffer_pos_ = 0, buffer_len_ = 0;
+  bool input_done_ = false, flushing_ = false, finished_ = false;
+  long long frames_ = 0;
+};
+
+}  // namespace lumt

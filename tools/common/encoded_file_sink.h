@@ -1,0 +1,59 @@
+#pragma once
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "common/audio_sink.h"
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libavutil/audio_fifo.h>
+}
+
+namespace lumt {
+
+// How one output file is encoded and wrapped.
+struct EncodingSpec {
+  std::string muxer;         // FFmpeg muxer name: "wav", "dts", "ac3", "flac", "ipod", "s16be", "mp3"...
+  std::string encoder;       // FFmpeg encoder name
+  AVChannelLayout layout{};  // wanted; the encoder's nearest layout is used
+  int sample_rate = 0;       // wanted; the encoder's nearest rate is used
+  int bits = 16;             // for PCM and lossless encoders: 16 or 24
+  int64_t bit_rate = 0;      // lossy encoders; 0 = encoder default
+  // Rewrites each encoded packet before it is stored (e.g. DTS framing).
+  std::function<void(AVPacket*)> packet_filter;
+};
+
+// One file written by an FFmpeg encoder and muxer, fed in any frame sizes.
+class EncodedFileSink : public AudioSink {
+ public:
+  EncodedFileSink(const std::string& path, const EncodingSpec& spec);
+  ~EncodedFileSink() override;
+  EncodedFileSink(const EncodedFileSink&) = delete;
+  EncodedFileSink& operator=(const EncodedFileSink&) = delete;
+
+  const AudioFormat& input_format() const override { return format_; }
+  void write(const AVFrame* frame) override;
+  void finish() override;
+
+ private:
+  void encode(AVFrame* frame);
+  void drain();
+  std::string path_;
+  AudioFormat format_;
+  AVFormatContext* oc_ = nullptr;
+  AVCodecContext* enc_ = nullptr;
+  AVAudioFifo* fifo_ = nullptr;
+  AVFrame* chunk_ = nullptr;
+  AVPacket* pkt_ = nullptr;
+  int chunk_size_ = 4096;
+  int64_t next_pts_ = 0;
+  bool header_written_ = false;
+  std::function<void(AVPacket*)> packet_filter_;
+};
+
+// The layout among `codec`'s that best carries `wanted`.
+AVChannelLayout nearest_layout(const AVCodec* codec, const AVChannelLayout& wanted);
+
+}  // namespace lumt

@@ -1,0 +1,138 @@
+#include "common/media_source.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cctype>
+
+#include "common/tool_failure.h"
+
+extern "C" {
+#include <libavutil/opt.h>
+}
+
+namespace lumt {
+namespace {
+
+std::string lower_extension(const std::string& path) {
+  auto dot = path.find_last_of('.');
+  auto slash = path.find_last_of('/');
+  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return "";
+  std::string ext = path.substr(dot + 1);
+  std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
+  return ext;
+}
+
+bool declares_exact_length(AVCodecID id) {
+  switch (id) {
+    case AV_CODEC_ID_FLAC:
+    case AV_CODEC_ID_APE:
+      return true;
+    default:
+      return id >= AV_CODEC_ID_FIRST_AUDIO && id < AV_CODEC_ID_ADPCM_IMA_QT;  // the PCM family
+  }
+}
+
+}  // namespace
+
+MediaSource::MediaSource(const std::string& path, bool open_decoder) {
+  struct stat st {};
+  if (stat(path.c_str(), &st) != 0) fail("input not found: " + path);
+  if (!S_ISREG(st.st_mode)) fail("input is not a file: " + path);
+  if (st.st_size == 0) fail("input is empty: " + path);
+
+  fmt_ = avformat_alloc_context();
+  if (!fmt_) fail("out of memory");
+  // Bounded look for a stream: a few megabytes and seconds at most.
+  fmt_->probesize = 4 << 20;
+  fmt_->max_analyze_duration = 5 * AV_TIME_BASE;
+  fmt_->format_probesize = 1 << 20;
+
+  const AVInputFormat* forced = nullptr;
+  AVDictionary* opts = nullptr;
+  if (lower_extension(path) == "pcm") {
+    forced = av_find_input_format("s16be");
+    av_dict_set_int(&opts, "sample_rate", kRawPcmInputRate, 0);
+    av_dict_set(&opts, "ch_layout", "stereo", 0);
+  }
+  int r = avformat_open_input(&fmt_, path.c_str(), forced, &opts);
+  av_dict_free(&opts);
+  if (r < 0) {
+    fmt_ = nullptr;
+    fail("unrecognised input: " + path);
+  }
+  r = avformat_find_stream_info(fmt_, nullptr);
+  if (r < 0) fail("unreadable input: " + path);
+  stream_index_ = av_find_best_stream(fmt_, AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
+  if (stream_index_ < 0) fail("no audio stream in input: " + path);
+  AVStream* s = stream();
+  if (s->codecpar->sample_rate <= 0 || s->codecpar->ch_layout.nb_channels <= 0)
+    fail("no usable audio stream in input: " + path);
+  for (unsigned i = 0; i < fmt_->nb_streams; ++i)
+    if (int(i) != stream_index_) fmt_->streams[i]->discard = AVDISCARD_ALL;
+
+  if (declares_exact_length(s->codecpar->codec_id) && s->duration != AV_NOPTS_VALUE && s->duration > 0 &&
+      fmt_->duration_estimation_method != AVFMT_DURATION_FROM_BITRATE)
+    declared_samples_ = av_rescale_q(s->duration, s->time_base, AVRational{1, s->codecpar->sample_rate});
+
+  pkt_ = av_packet_alloc();
+  if (!open_decoder) return;
+  const AVCodec* codec = avcodec_find_decoder(s->codecpar->codec_id);
+  if (!codec) fail("no decoder for the audio stream of: " + path);
+  dec_ = avcodec_alloc_context3(codec);
+  check_av(avcodec_parameters_to_context(dec_, s->codecpar), "decoder set-up");
+  dec_->pkt_timebase = s->time_base;
+  check_av(avcodec_open2(dec_, codec, nullptr), "cannot open decoder");
+}
+
+MediaSource::~MediaSource() {
+  av_packet_free(&pkt_);
+  avcodec_free_context(&dec_);
+  avformat_close_input(&fmt_);
+}
+
+int MediaSource::source_bits() const {
+  const AVCodecParameters* p = stream()->codecpar;
+  if (p->bits_per_raw_sample > 0) return p->bits_per_raw_sample;
+  if (p->codec_id == AV_CODEC_ID_APE || declares_exact_length(p->codec_id)) {
+    if (p->bits_per_coded_sample > 0) return p->bits_per_coded_sample;
+  }
+  return 0;
+}
+
+bool MediaSource::read_packet(AVPacket* pkt) {
+  for (;;) {
+    int r = av_read_frame(fmt_, pkt);
+    if (r == AVERROR_EOF) return false;
+    if (r < 0) fail("read error: " + av_error_text(r));
+    if (pkt->stream_index == stream_index_) return true;
+    av_packet_unref(pkt);
+  }
+}
+
+bool MediaSource::read(AVFrame* frame) {
+  if (finished_) return false;
+  for (;;) {
+    int r = avcodec_receive_frame(dec_, frame);
+    if (r >= 0) {
+      decoded_samples_ += frame->nb_samples;
+      return true;
+    }
+    if (r == AVERROR_EOF) break;
+    if (r != AVERROR(EAGAIN)) fail("corrupt audio data: " + av_error_text(r));
+    if (flushing_) break;
+    if (!read_packet(pkt_)) {
+      flushing_ = true;
+      avcodec_send_packet(dec_, nullptr);
+      continue;
+    }
+    r = avcodec_send_packet(dec_, pkt_);
+    av_packet_unref(pkt_);
+    if (r < 0 && r != AVERROR(EAGAIN)) fail("corrupt audio data: " + av_error_text(r));
+  }
+  finished_ = true;
+  if (declared_samples_ > 0 && decoded_samples_ + 1 < declared_samples_) fail("input is truncated");
+  return false;
+}
+
+}  // namespace lumt
