@@ -1,7 +1,7 @@
 // Build-time helper: packs the tool stand-ins into Encoder.zip.
 //   lumarest_make_tool_archive out.zip entry=path [entry=path...]
-// Entries sit at the root of the archive, deflated, with their Unix mode
-// (so the executable bits survive unpacking).
+// Entries sit at the root of the archive, deflated, marked as Unix
+// executables (rwxr-xr-x) so that the bits survive unpacking.
 #include <sys/stat.h>
 #include <zip.h>
 
@@ -41,7 +41,7 @@ int main(int argc, char** argv) {
     }
     zip_set_file_compression(zip, zip_uint64_t(index), ZIP_CM_DEFLATE, 9);
     zip_file_set_external_attributes(zip, zip_uint64_t(index), 0, ZIP_OPSYS_UNIX,
-                                     zip_uint32_t(S_IFREG | (st.st_mode & 07777)) << 16);
+                                     zip_uint32_t(S_IFREG | 0755) << 16);
   }
   if (zip_close(zip) != 0) {
     std::fprintf(stderr, "cannot write %s: %s\n", out.c_str(), zip_strerror(zip));
