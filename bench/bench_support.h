@@ -1,0 +1,84 @@
+#pragma once
+// Stand-ins for the window's side of a command in benchmarks that drive the
+// probe and conversion commands with the real tool stand-ins, and a runner
+// that adds up the time spent inside the tools.
+#include <QCoreApplication>
+#include <QProcess>
+#include <chrono>
+#include <filesystem>
+#include <string>
+
+#include "core/i_dialogs.h"
+#include "core/i_shell.h"
+#include "core/i_work_panel.h"
+#include "core/tool_runner.h"
+
+namespace bench_support {
+
+using Clock = std::chrono::steady_clock;
+
+// Adds up the time spent in the tools.
+class TimedRunner : public lum::IToolRunner {
+ public:
+  double seconds = 0;
+  std::string run(const lum::ToolCommand& c, bool capture) override {
+    auto t0 = Clock::now();
+    std::string out = inner_.run(c, capture);
+    seconds += std::chrono::duration<double>(Clock::now() - t0).count();
+    return out;
+  }
+
+ private:
+  lum::ToolRunner inner_;
+};
+
+struct QuietPanel : lum::IWorkPanel {
+  void show() override {}
+  void hide() override {}
+  void set_text(const std::string& t) override { text_ = t; }
+  std::string text() const override { return text_; }
+  void process_events() override { QCoreApplication::processEvents(); }
+  std::string text_;
+};
+
+struct NoDialogs : lum::IDialogs {
+  lum::MessageAnswer message(const std::string&, const std::string&, lum::MessageIcon,
+                             lum::MessageButtons) override {
+    return lum::MessageAnswer::No;
+  }
+  std::vector<std::string> open_files(const std::string&, const std::string&, const std::string&,
+                                      bool) override {
+    return {};
+  }
+  std::string save_file(const std::string&, const std::string&, const std::string&,
+                        const std::string&) override {
+    return {};
+  }
+  std::string choose_folder(const std::string&) override { return {}; }
+  std::optional<uint32_t> choose_color(uint32_t) override { return std::nullopt; }
+};
+
+struct NoShell : lum::IShell {
+  void open(const std::string&) override {}
+};
+
+// A drive root in `root` whose Encoder folder links the stand-ins; false
+// when they are not built.
+inline bool link_tools(const std::string& root) {
+  namespace sfs = std::filesystem;
+  const sfs::path tools = LUMAREST_TOOLS_DIR;
+  if (!sfs::exists(tools / "eac3to.exe")) return false;
+  sfs::create_directories(root + "Encoder");
+  for (const char* t : {"eac3to.exe", "tranzcode.exe", "mac.exe", "lame.exe", "neroAacEnc.exe"})
+    if (sfs::exists(tools / t)) sfs::create_symlink(tools / t, root + "Encoder/" + t);
+  return true;
+}
+
+// A short test tone made by the ffmpeg command-line tool.
+inline void make_tone(const std::string& path, const QStringList& codec_args) {
+  QStringList args{"-v", "error", "-y", "-f", "lavfi", "-i", "sine=frequency=440:duration=0.2"};
+  args << codec_args << QString::fromStdString(path);
+  QProcess::execute("ffmpeg", args);
+}
+
+}  // namespace bench_support
