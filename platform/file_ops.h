@@ -17,16 +17,21 @@ bool copy_file(const std::string& from, const std::string& to);  // replaces `to
 // Renames or moves; fails when `to` exists, never replaces it.
 bool move_file(const std::string& from, const std::string& to);
 bool remove_file(const std::string& path);
+// Removes a folder with everything in it (links are removed, not followed);
+// true when nothing is left at `path`, also when there was nothing.
 bool remove_tree(const std::string& path);
 bool make_folder(const std::string& path);  // one level; an existing folder is fine
 bool set_permissions(const std::string& path, unsigned mode);
 
+// The first `max_bytes` bytes of the file (all of a smaller one); nothing
+// when it cannot be read.
 std::optional<std::string> read_file(const std::string& path, size_t max_bytes);
 bool write_file(const std::string& path, const std::string& data);  // replaces
 
 enum class EntryKind { Files, Folders };
 // Names (not paths) of the entries of `folder` whose names match the
-// wildcard `pattern` (* and ?, ASCII letters compared case-insensitively),
+// wildcard `pattern` (* and ?, ASCII letters compared case-insensitively,
+// ? standing for one character, two-byte ones included),
 // hidden ones included, "." and ".." never, in the order the file system
 // returns them. An unreadable folder gives nothing.
 std::vector<std::string> list_folder(const std::string& folder, const std::string& pattern,

@@ -33,6 +33,11 @@ class Platform {
   std::string program_folder() const;     // ends with "/"
   std::string program_file_name() const;
   bool is_64bit_system() const;
+  // The registry view that the program's own writes go to: the 64-bit view
+  // on a 64-bit system.
+  RegistryView registry_view() const {
+    return is_64bit_system() ? RegistryView::View64 : RegistryView::Default;
+  }
 
   RegistryStore& registry();
   IToolRunner& runner();

@@ -5,6 +5,7 @@
 // compared case-insensitively (ASCII); value names likewise; the empty value
 // name is the key's default value. Every failure (including a damaged
 // database file) is a false or empty result, never a crash.
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -29,6 +30,9 @@ struct RegistryValue {
   RegistryType type = RegistryType::Sz;
   std::string data;  // raw bytes as written (strings keep their zero byte)
 };
+
+// The four little-endian bytes of a REG_DWORD.
+std::string dword_bytes(uint32_t value);
 
 class RegistryStore {
  public:

@@ -1,0 +1,181 @@
+#include "platform/platform.h"
+
+#include <gtest/gtest.h>
+#include <pwd.h>
+#include <sys/utsname.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+
+#include "core/encoding.h"
+#include "core/tool_runner.h"
+#include "platform/association_shell.h"
+#include "platform/file_ops.h"
+#include "support/scratch_folder.h"
+
+namespace lum {
+namespace {
+
+// Sets an environment variable for one test and puts the old value back.
+class EnvGuard {
+ public:
+  EnvGuard(const char* name, const char* value) : name_(name) {
+    const char* old = std::getenv(name);
+    had_ = old != nullptr;
+    if (had_) old_ = old;
+    if (value)
+      ::setenv(name, value, 1);
+    else
+      ::unsetenv(name);
+  }
+  ~EnvGuard() {
+    if (had_)
+      ::setenv(name_.c_str(), old_.c_str(), 1);
+    else
+      ::unsetenv(name_.c_str());
+  }
+
+ private:
+  std::string name_, old_;
+  bool had_ = false;
+};
+
+TEST(Platform, SystemPaths) {
+  std::string home = utf8_to_gbk(::getpwuid(::getuid())->pw_dir);
+  if (home.back() != '/') home += '/';
+  {
+    EnvGuard fake_home("HOME", "/nonexistent-home");
+    EnvGuard xdg("XDG_CONFIG_HOME", nullptr);
+    PlatformPaths p = Platform::system_paths();
+    EXPECT_EQ(p.home, home) << "from the password database, not $HOME";
+    EXPECT_EQ(p.registry_file, home + ".config/lumarest/registry.sqlite");
+    EXPECT_EQ(p.program_path, std::filesystem::canonical("/proc/self/exe").string());
+    EXPECT_FALSE(p.is_64bit.has_value());
+  }
+  {
+    EnvGuard xdg("XDG_CONFIG_HOME", "/tmp/some config");
+    EXPECT_EQ(Platform::system_paths().registry_file, "/tmp/some config/lumarest/registry.sqlite");
+  }
+  {
+    EnvGuard xdg("XDG_CONFIG_HOME", "relative/config");
+    EXPECT_EQ(Platform::system_paths().registry_file, home + ".config/lumarest/registry.sqlite");
+  }
+}
+
+TEST(Platform, ProgramFileAndArchitecture) {
+  PlatformPaths paths;
+  paths.home = "/tmp/h/";
+  paths.program_path = "/opt/" + G("音乐") + "/Lumarest.exe";
+  Platform forced64(paths);
+  EXPECT_EQ(forced64.program_folder(), "/opt/" + G("音乐") + "/");
+  EXPECT_EQ(forced64.program_file_name(), "Lumarest.exe");
+
+  utsname u{};
+  ASSERT_EQ(::uname(&u), 0);
+  bool native64 = std::strcmp(u.machine, "x86_64") == 0 || std::strcmp(u.machine, "aarch64") == 0;
+  EXPECT_EQ(forced64.is_64bit_system(), native64);
+  for (bool forced : {true, false}) {
+    paths.is_64bit = forced;
+    Platform p(paths);
+    EXPECT_EQ(p.is_64bit_system(), forced);
+    EXPECT_EQ(p.registry_view(), forced ? RegistryView::View64 : RegistryView::Default);
+  }
+  EXPECT_NE(dynamic_cast<ToolRunner*>(&forced64.runner()), nullptr);
+}
+
+TEST(Platform, OpenCommandSplitting) {
+  const std::string target = G("/音乐/My Disc/光盘.wld");
+  struct Case {
+    std::string command;
+    std::vector<std::string> args;
+  };
+  const std::vector<Case> cases = {
+      {"\"/opt/Minnetonka Audio Software/discWelder CHROME/discWelderCHROMEII.exe\" \"%1\"",
+       {"/opt/Minnetonka Audio Software/discWelder CHROME/discWelderCHROMEII.exe", target}},
+      {"/usr/bin/app %1", {"/usr/bin/app", target}},
+      {"/usr/bin/app", {"/usr/bin/app", target}},
+      {"  /usr/bin/app  --open=\"%1\"  -x ", {"/usr/bin/app", "--open=" + target, "-x"}},
+      {"\"/p/%1.exe\" \"%1\"", {"/p/%1.exe", target}},
+      {"", {}},
+      {"   ", {}},
+      {"\"\" \"%1\"", {}},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(split_open_command(c.command, target), c.args) << c.command;
+}
+
+// A folder with a program that writes its first argument into a marker file,
+// standing for an associated application or for xdg-open.
+struct Opener {
+  explicit Opener(const std::string& folder, const std::string& name) {
+    path = folder + name;
+    marker = path + ".marker";
+    std::string script =
+        "#!/bin/sh\nprintf '%s' \"$1\" > \"$0.marker.tmp\" && /bin/mv \"$0.marker.tmp\" \"$0.marker\"\n";
+    fs::write_file(path, script);
+    fs::set_permissions(path, 0755);
+  }
+  std::string opened() {
+    if (!testing::wait_for_file(gbk_to_utf8(marker))) return "<nothing opened>";
+    auto text = fs::read_file(marker, 4096);
+    fs::remove_file(marker);
+    return text ? *text : "";
+  }
+  std::string path, marker;
+};
+
+void associate(RegistryStore& reg, RegistryView view, const std::string& ext,
+               const std::string& program, const std::string& command) {
+  reg.set_value(RegistryRoot::ClassesRoot, view, ext, "", RegistryType::Sz, program + '\0');
+  reg.set_value(RegistryRoot::ClassesRoot, view, program + "\\shell\\open\\command", "",
+                RegistryType::Sz, command + '\0');
+}
+
+TEST(Platform, ShellOpensWithTheAssociatedProgramElseXdgOpen) {
+  testing::ScratchFolder tmp;
+  std::string bin = tmp.path() + "bin/";
+  std::string apps = tmp.path() + G("程序 文件") + "/";
+  ASSERT_TRUE(fs::make_folder(bin));
+  ASSERT_TRUE(fs::make_folder(apps));
+  Opener app(apps, "dvdlabpro.exe");
+  Opener xdg(bin, "xdg-open");
+  EnvGuard path("PATH", gbk_to_utf8(bin).c_str());
+
+  PlatformPaths paths;
+  paths.home = tmp.path();
+  paths.registry_file = tmp.path() + "config/lumarest/registry.sqlite";
+  paths.is_64bit = true;
+  Platform platform(paths);
+  RegistryStore& reg = platform.registry();
+  associate(reg, RegistryView::View64, ".dal", "dvdlabpro", "\"" + app.path + "\" \"%1\"");
+  associate(reg, RegistryView::Default, ".wld", "discWelderCHROME", "\"" + app.path + "\" %1");
+  associate(reg, RegistryView::View64, ".rel", "relative", "dvdlabpro.exe \"%1\"");
+
+  // File names are data: blanks, quotes, `$` and backquotes reach the
+  // program unchanged.
+  const std::string odd = tmp.path() + G("光盘 $(touch x) `y` \"z\".DAL");
+  platform.shell().open(odd);
+  EXPECT_EQ(app.opened(), gbk_to_utf8(odd));
+
+  platform.shell().open(tmp.path() + "disc.wld");
+  EXPECT_EQ(app.opened(), gbk_to_utf8(tmp.path()) + "disc.wld") << "found in the other view";
+
+  for (const std::string& target :
+       {tmp.path() + "song.wav", tmp.path(), std::string("http://example.com/page.dal"),
+        tmp.path() + "x.rel"}) {
+    platform.shell().open(target);
+    EXPECT_EQ(xdg.opened(), gbk_to_utf8(target)) << "not associated: " << target;
+  }
+  EXPECT_FALSE(fs::exists(tmp.path() + "x")) << "nothing ran through a shell";
+}
+
+TEST(Platform, StartDetachedReportsWhatCouldNotStart) {
+  EXPECT_FALSE(start_detached({"/nonexistent/program"}));
+  EXPECT_FALSE(start_detached({}));
+  EXPECT_TRUE(start_detached({"/bin/true"}));
+}
+
+}  // namespace
+}  // namespace lum
