@@ -9,7 +9,7 @@ PACKAGES=(
   libavformat-dev libavcodec-dev libswresample-dev libavfilter-dev libavutil-dev
   libmp3lame-dev libopencc-dev opencc libzip-dev zlib1g-dev libsqlite3-dev libx11-dev
   ffmpeg xvfb xauth x11-utils
-  fonts-arphic-ukai fonts-arphic-uming fonts-wqy-microhei fontconfig
+  fonts-arphic-ukai fonts-arphic-uming fonts-wqy-microhei fontconfig libfontconfig-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
 )
 

@@ -1,0 +1,112 @@
+#pragma once
+// The main window: toolbar, browser box, music list, conversion settings,
+// command buttons, progress panel and status bar, laid out by hand as the
+// program always has been. Commands run through CommandContext; this class
+// only builds the controls, lays them out and connects them.
+#include <QWidget>
+#include <memory>
+
+#include "core/global_state.h"
+#include "musiclist/command_context.h"
+#include "musiclist/list_view.h"
+#include "musiclist/music_list.h"
+#include "platform/platform.h"
+
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QPushButton;
+class QStatusBar;
+class QToolBar;
+
+namespace lum {
+
+class HomeBrowser;
+class MusicListView;
+class MusicTableModel;
+class QtDialogs;
+class WorkPanel;
+
+class MainWindow : public QWidget, private IMusicListView {
+  Q_OBJECT
+ public:
+  MainWindow(GlobalState state, PlatformPaths paths, QWidget* parent = nullptr);
+  ~MainWindow() override;
+
+  GlobalState& state() { return state_; }
+  MusicList& list() { return list_; }
+  Platform& platform() { return platform_; }
+  IDialogs& dialogs();
+  // Tests hand in scripted dialogs; null brings the window's own back.
+  void set_dialogs(IDialogs* dialogs) { dialogs_override_ = dialogs; }
+  WorkPanel& work_panel() { return *work_panel_; }
+  IMusicListView& list_view_port() { return *this; }
+  MusicListView& list_view() { return *list_view_; }
+  HomeBrowser& browser() { return *browser_; }
+  QToolBar& toolbar() { return *toolbar_; }
+  // What the commands work with; made fresh for each command.
+  CommandContext context();
+
+  // Places every control for the current client size.
+  void apply_layout();
+
+ public slots:
+  void add_files();
+  void add_folder();
+  void check_all();
+  void invert_checks();
+  void clear_list();
+  void stop();
+  void tidy_names();
+  void detect();
+  void extract();
+  void convert();
+  void make_disc();
+  void format_chosen(int position);
+  void choose_output_folder();
+  void play_current();
+  void files_dropped(const std::vector<std::string>& paths);
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+  void changeEvent(QEvent* event) override;
+
+ private:
+  // IMusicListView
+  bool intro_visible() const override;
+  void hide_intro() override;
+  void fit_path_column() override;
+  void set_busy_cursor(bool busy) override;
+  void process_events() override;
+
+  void build_toolbar();
+  void build_settings_box();
+  void build_command_buttons();
+  QPushButton* command_button(const char* name, const char* caption, int x);
+  void open_page(const char* address);
+
+  GlobalState state_;
+  MusicList list_;
+  Platform platform_;
+  std::unique_ptr<QtDialogs> qt_dialogs_;
+  IDialogs* dialogs_override_ = nullptr;
+  bool busy_cursor_ = false;
+  bool activated_once_ = false;
+
+  QToolBar* toolbar_ = nullptr;
+  HomeBrowser* browser_ = nullptr;
+  MusicListView* list_view_ = nullptr;
+  MusicTableModel* model_ = nullptr;
+  QLabel* intro_ = nullptr;
+  WorkPanel* work_panel_ = nullptr;
+  QGroupBox* settings_box_ = nullptr;
+  QComboBox* format_box_ = nullptr;
+  QCheckBox* replace_box_ = nullptr;
+  QLabel* format_text_ = nullptr;
+  QFrame* command_box_ = nullptr;
+  QStatusBar* status_bar_ = nullptr;
+};
+
+}  // namespace lum

@@ -1,0 +1,64 @@
+// What the main window's buttons do. The commands themselves live in
+// musiclist/, probe/ and convert/; these slots hand them the window's context.
+#include <QComboBox>
+
+#include "app/main_window.h"
+#include "app/work_folders.h"
+#include "core/encoding.h"
+#include "musiclist/music_commands.h"
+
+namespace lum {
+
+void MainWindow::add_files() { add_files_command(list_, *this, dialogs(), state_.drive_root); }
+
+void MainWindow::add_folder() { add_folder_command(list_, *this, dialogs()); }
+
+void MainWindow::check_all() { list_selection_command(list_, SelectionMode::CheckAll); }
+
+void MainWindow::invert_checks() { list_selection_command(list_, SelectionMode::Invert); }
+
+void MainWindow::clear_list() { list_selection_command(list_, SelectionMode::Clear); }
+
+void MainWindow::files_dropped(const std::vector<std::string>& paths) {
+  drop_command(list_, *this, paths);
+}
+
+void MainWindow::play_current() { play_current_row(list_, platform_.shell()); }
+
+// Only sets the flag: the running command looks at it after its current row.
+void MainWindow::stop() { state_.stop_requested = true; }
+
+void MainWindow::choose_output_folder() {
+  establish_work_folders(state_, dialogs(), platform_.program_folder(), true);
+}
+
+// Connection point: tidy_track_names (convert/tidy_track_names.h).
+void MainWindow::tidy_names() {}
+
+// Connection point: detect_music (probe/detect_music.h).
+void MainWindow::detect() {}
+
+// Connection point: extract_tracks (convert/extract_tracks.h).
+void MainWindow::extract() {}
+
+// Connection point: convert_music (convert/convert_music.h), with the
+// chosen target (1..11) and the "替换已有文件" box.
+void MainWindow::convert() {}
+
+// Connection point: choose_output_format (convert/output_format.h) gives
+// the new caption of 标签3.
+void MainWindow::format_chosen(int position) { (void)position; }
+
+void MainWindow::make_disc() {
+  if (list_.row_count() == 0) {
+    dialogs().message(G("没有音乐文件，请添加！"), G("提示"), MessageIcon::Information,
+                      MessageButtons::Ok);
+    return;
+  }
+  // Every row, checked or not.
+  state_.disc_track_paths.assign(static_cast<size_t>(list_.row_count()), {});
+  for (int r = 0; r < list_.row_count(); ++r) state_.disc_track_paths[r] = list_.cell(r, kColPath);
+  // Connection point: the disc window, shown modally over this one.
+}
+
+}  // namespace lum

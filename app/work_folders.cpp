@@ -1,0 +1,55 @@
+#include "app/work_folders.h"
+
+#include "core/encoding.h"
+#include "core/gbk_text.h"
+#include "core/packed_record.h"
+#include "core/paths.h"
+#include "platform/file_ops.h"
+
+namespace lum {
+
+namespace {
+// A folder path is far shorter; a bigger stated length means a damaged file.
+constexpr size_t kMaxSettingsBytes = 64 * 1024;
+}  // namespace
+
+const std::vector<std::string>& work_subfolder_names() {
+  static const std::vector<std::string> names = text::split(
+      G("音轨/背景/光盘/DTS(DVD)/DTS(CD)/MLP(DVD-Audio)/WAV(CD)/WAV(DVD)/AC3(DVD)/FLAC/M4A/PCM/"
+        "MP3/APE"),
+      kSepText);
+  return names;
+}
+
+std::string read_settings(const std::string& bytes) {
+  return unpack_record(bytes, kMaxSettingsBytes);
+}
+
+std::string settings_bytes(const std::string& output_root) { return pack_record(output_root); }
+
+void establish_work_folders(GlobalState& state, IDialogs& dialogs,
+                            const std::string& program_folder, bool ask) {
+  const std::string settings_path = program_folder + kSettingsFileName;
+  if (fs::exists(settings_path)) {
+    auto bytes = fs::read_file(settings_path, kMaxSettingsBytes + 64);
+    state.output_root = bytes ? read_settings(*bytes) : std::string();
+  }
+
+  if (state.output_root.empty() || ask) {
+    dialogs.message(G("设置输出文件夹，用于存放音乐光盘或转换格式后的文件等！"),
+                    G("设置输出文件夹"), MessageIcon::Information, MessageButtons::Ok);
+    state.output_root = dialogs.choose_folder(G("请选择输出文件夹"));
+    if (state.output_root.empty()) {
+      dialogs.message(G("输出文件夹设置失败，已经默认建立【Lumarest】文件夹！"), "",
+                      MessageIcon::Exclamation, MessageButtons::Ok);
+      state.output_root = state.drive_root + "Lumarest";
+    }
+  }
+  state.output_root = with_trailing_separator(state.output_root);
+
+  fs::write_file(settings_path, settings_bytes(state.output_root));
+  fs::make_folder(state.output_root);
+  for (const auto& name : work_subfolder_names()) fs::make_folder(state.output_root + name);
+}
+
+}  // namespace lum

@@ -1,0 +1,29 @@
+#pragma once
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/i_work_panel.h"
+
+namespace lum::testing {
+
+// Records the panel's texts and visibility. `on_process_events` lets a test
+// act while a command pumps events (for example press stop).
+class RecordingWorkPanel : public IWorkPanel {
+ public:
+  bool visible = false;
+  int shows = 0, hides = 0, pumps = 0;
+  std::vector<std::string> texts;  // every text set, in order
+  std::function<void()> on_process_events;
+
+  void show() override { visible = true; ++shows; }
+  void hide() override { visible = false; ++hides; }
+  void set_text(const std::string& t) override { texts.push_back(t); }
+  std::string text() const override { return texts.empty() ? std::string() : texts.back(); }
+  void process_events() override {
+    ++pumps;
+    if (on_process_events) on_process_events();
+  }
+};
+
+}  // namespace lum::testing
