@@ -52,6 +52,21 @@ std::vector<std::string> split_open_command(const std::string& command,
   std::vector<std::string> args;
   bool has_target = false;
   size_t i = 0;
+  while (i < command.size() && (command[i] == ' ' || command[i] == '\t')) ++i;
+  if (i < command.size() && command[i] != '"') {
+    // An unquoted program path may hold blanks ("/opt/Minnetonka Audio
+    // Software/..."): as Windows does, the shortest blank-ended prefix that
+    // names an existing file is the program.
+    for (size_t blank = command.find(' ', i); blank != std::string::npos;
+         blank = command.find(' ', blank + 1)) {
+      std::string prefix = command.substr(i, blank - i);
+      if (fs::is_file(prefix)) {
+        args.push_back(prefix);
+        i = blank;
+        break;
+      }
+    }
+  }
   while (i < command.size()) {
     while (i < command.size() && (command[i] == ' ' || command[i] == '\t')) ++i;
     if (i >= command.size()) break;

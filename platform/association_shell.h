@@ -13,9 +13,10 @@
 namespace lum {
 
 // Splits an open command (an executable path, possibly in double quotes, then
-// arguments) into an argument vector, with "%1" replaced by the target. When
-// the command has no "%1", the target is added as the last argument. Empty
-// when the command names no executable. GBK in and out.
+// arguments) into an argument vector, with "%1" replaced by the target. An
+// unquoted path with blanks is the shortest blank-ended prefix that names an
+// existing file. When the command has no "%1", the target is added as the
+// last argument. Empty when the command names no executable. GBK in and out.
 std::vector<std::string> split_open_command(const std::string& command,
                                             const std::string& target);
 

@@ -104,6 +104,19 @@ TEST(Platform, OpenCommandSplitting) {
   };
   for (const auto& c : cases)
     EXPECT_EQ(split_open_command(c.command, target), c.args) << c.command;
+
+  // Unquoted, the program is the shortest prefix ending at a blank that names
+  // an existing file.
+  testing::ScratchFolder tmp;
+  ASSERT_TRUE(fs::make_folder(tmp.path() + "Audio Software"));
+  ASSERT_TRUE(fs::make_folder(tmp.path() + "Audio Software/DVD lab"));
+  const std::string exe = tmp.path() + "Audio Software/DVD lab/dvdlabpro.exe";
+  ASSERT_TRUE(fs::write_file(exe, "#!/bin/sh\n"));
+  EXPECT_EQ(split_open_command(exe + " \"%1\" -x", target),
+            (std::vector<std::string>{exe, target, "-x"}));
+  EXPECT_EQ(split_open_command(exe + " %1", target), (std::vector<std::string>{exe, target}));
+  EXPECT_EQ(split_open_command(tmp.path() + "Audio Software/missing.exe \"%1\"", target),
+            (std::vector<std::string>{tmp.path() + "Audio", "Software/missing.exe", target}));
 }
 
 // A folder with a program that writes its first argument into a marker file,
@@ -150,7 +163,8 @@ TEST(Platform, ShellOpensWithTheAssociatedProgramElseXdgOpen) {
   Platform platform(paths);
   RegistryStore& reg = platform.registry();
   associate(reg, RegistryView::View64, ".dal", "dvdlabpro", "\"" + app.path + "\" \"%1\"");
-  associate(reg, RegistryView::Default, ".wld", "discWelderCHROME", "\"" + app.path + "\" %1");
+  // Written as the program registers itself: an unquoted path with a blank.
+  associate(reg, RegistryView::Default, ".wld", "discWelderCHROME", app.path + " \"%1\"");
   associate(reg, RegistryView::View64, ".rel", "relative", "dvdlabpro.exe \"%1\"");
 
   // File names are data: blanks, quotes, `$` and backquotes reach the
