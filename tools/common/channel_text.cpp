@@ -35,7 +35,7 @@ std::string khz_text(int sample_rate) {
 
 std::string play_time_text(double seconds) {
   if (!(seconds > 0)) seconds = 0;
-  long long total = static_cast<long long>(std::floor(seconds));
+  long long total = std::llround(seconds);
   char text[48];
   std::snprintf(text, sizeof text, "%lld:%02lld:%02lld", total / 3600, total / 60 % 60, total % 60);
   return text;

@@ -17,7 +17,7 @@ AVChannelLayout ordered_layout(const AVChannelLayout& layout);
 // "44.1", "48", "22.05": the rate in kHz without trailing zeros.
 std::string khz_text(int sample_rate);
 
-// "H:MM:SS", whole seconds.
+// "H:MM:SS", to the nearest second.
 std::string play_time_text(double seconds);
 
 }  // namespace lumt

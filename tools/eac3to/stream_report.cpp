@@ -135,6 +135,19 @@ Pieces media_pieces(MediaSource& src, long long file_size, const std::string& ex
     }
     av_packet_free(&pkt);
   }
+  if (p.seconds <= 0) {
+    // Variable-rate elementary streams (MLP, TrueHD) say nothing of their
+    // length: estimate it from the first seconds of packets, never the whole file.
+    AVPacket* pkt = av_packet_alloc();
+    double bytes = 0, seconds = 0;
+    for (int n = 0; n < 2000 && seconds < 2.0 && src.read_packet(pkt); ++n) {
+      bytes += pkt->size;
+      if (pkt->duration > 0) seconds += pkt->duration * av_q2d(st->time_base);
+      av_packet_unref(pkt);
+    }
+    av_packet_free(&pkt);
+    if (bytes > 0 && seconds > 0) p.seconds = file_size * seconds / bytes;
+  }
   if (p.kbps == 0) {
     if (par->bit_rate > 0 && !is_lossless(par->codec_id))
       p.kbps = std::llround(par->bit_rate / 1000.0);
