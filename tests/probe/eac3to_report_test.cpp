@@ -74,6 +74,25 @@ INSTANTIATE_TEST_SUITE_P(
                    {"12", "2.0", "", "", "", ""}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Reports saved from our eac3to stand-in (the tool ends its report with a
+// line feed; errors go to standard error, captured after the report).
+INSTANTIATE_TEST_SUITE_P(
+    StandIn, Eac3toReport,
+    ::testing::Values(
+        ReportCase{"cd_wav", "WAV, 2.0 channels, 0:00:00, 16 bits, 1411kbps, 44.1kHz\n", "/m/cd.wav",
+                   {"wav", "2.0", "0:00:00", "16", "1411", "44.1"}},
+        ReportCase{"flac_5_1", "FLAC, 5.1 channels, 0:00:00, 16 bits, 827kbps, 48kHz\n", "/m/a.flac",
+                   {"flac", "5.1", "0:00:00", "16", "827", "48"}},
+        ReportCase{"ac3", "AC3, 5.1 channels, 0:00:00, 448kbps, 48kHz\n", "/m/a.ac3",
+                   {"ac3", "5.1", "0:00:00", "", "448", "48"}},
+        ReportCase{"mkv", "MKV, FLAC, 2.0 channels, 0:00:00, 16 bits, 48kHz\n", "/m/a.mkv",
+                   {"mkv", "2.0", "0:00:00", "16", "", "48"}},
+        ReportCase{"ape", "APE, 2.0 channels, 0:00:00, 16 bits, 181kbps, 44.1kHz\n", "/m/a.ape",
+                   {"ape", "2.0", "0:00:00", "16", "181", "44.1"}},
+        ReportCase{"unreadable", "eac3to: error: unrecognised input: /m/bad.wav\n", "/m/bad.wav",
+                   {"eac3to:error:unrecognisedinput:/m/bad.wav\n", "", "", "", "", ""}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST(StreamNumbers, LeadingNumberRule) {
   struct {
     const char* channels;

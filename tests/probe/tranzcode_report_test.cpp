@@ -25,6 +25,13 @@ TEST(TranzcodeReport, LineRules) {
       {"key_without_value", "FileType:\r\nChannels: 6\r\n", "wav", "2.0", false},
       {"closing_brackets_removed", "Channels:[5.1]]", "wav", "5.1", true},
       {"empty_output", "", "wav", "2.0", false},
+      // Saved from our Tranzcode stand-in.
+      {"stand_in_dtswav",
+       "FileType: DTS\r\nChannels: 6 [5.1]\r\nSampleRate: 44100\r\nPacking: 16-bit\r\n", "dts",
+       "5.1", true},
+      {"stand_in_plain_wav", "FileType: WAV\r\nChannels: 2 [2.0]\r\nSampleRate: 44100\r\nBits: 16\r\n",
+       "wav", "2.0", false},
+      {"stand_in_error", "tranzcode: error: input is not a WAV file: /m/bad.wav\n", "wav", "2.0", false},
   };
   for (const auto& c : cases) {
     StreamInfo info = cd_wav();
