@@ -1,0 +1,118 @@
+#include <QTest>
+
+#include "app/global_setup.h"
+#include "app/home_browser.h"
+#include "app/skin.h"
+#include "app/window_fixture.h"
+#include "core/encoding.h"
+#include "platform/file_ops.h"
+
+namespace lum::testing {
+namespace {
+
+using Names = std::vector<std::string>;
+
+TEST(DriveRoot, IsTheFirstPieceOfTheProgramFolder) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"E:\\a\\b\\c", "E:\\"}, {"E:", "E:\\"}, {"D:\\Tools\\Music", "D:\\"}, {"", "\\"}};
+  for (auto [folder, root] : cases) EXPECT_EQ(drive_root_of(folder), root) << folder;
+}
+
+TEST(FormatDescriptions, EightLinesSplitAtLineBreaks) {
+  auto lines = split_format_descriptions(format_description_text());
+  ASSERT_EQ(lines.size(), 8u);
+  EXPECT_EQ(lines[0], G("WAV格式：制作DTS-CD光碟专用的DTSWAV格式，需安装SurCode CD DTS Encoder编码器！"));
+  EXPECT_EQ(lines[3], G("WAV格式：制作CD音乐光碟用的立体声WAV格式，不支持环绕(多声道自动转为立体声）！"));
+  EXPECT_EQ(lines[7], G("MP3格式：不支持环绕(多声道自动转为立体声），默认采样率设置为320k。"));
+}
+
+class Startup : public WindowTest {};
+
+TEST_F(Startup, CreationStepsSetTheGlobalStateAndAttachTheSkin) {
+  dialogs.folder_answers.push_back(tmp.path() + "chosen");
+  open_window();  // no settings file: the first start asks
+
+  const GlobalState& s = window->state();
+  EXPECT_EQ(s.drive_root, home());
+  EXPECT_EQ(s.format_descriptions, split_format_descriptions(format_description_text()));
+  EXPECT_EQ(s.format_help_page, "https://www.lumarest.cn/help/formats");
+  EXPECT_EQ(s.output_root, tmp.path() + "chosen/");
+  EXPECT_EQ(dialogs.calls, (Names{"message", "folder"}));
+  EXPECT_FALSE(s.stop_requested);
+  EXPECT_TRUE(s.disc_track_paths.empty());
+  EXPECT_EQ(s.discovered_app_paths.size(), 5u);
+
+  auto sheet = fs::read_file(skin_folder() + "skin.she", 1 << 20);
+  ASSERT_TRUE(sheet.has_value());
+  EXPECT_EQ(*sheet, std::string(skin_sheet_bytes().constData(), skin_sheet_bytes().size()));
+  EXPECT_FALSE(sheet->empty());
+  EXPECT_EQ(qApp->styleSheet().toUtf8().toStdString(), *sheet);
+  qApp->setStyleSheet({});
+}
+
+TEST_F(Startup, ASecondStartAsksNothingAndRewritesTheSameFiles) {
+  dialogs.folder_answers.push_back(tmp.path() + "chosen");
+  open_window();
+  const std::string settings = *fs::read_file(program_folder() + kSettingsFileName, 4096);
+  window.reset();
+
+  ScriptedDialogs second;
+  window = std::make_unique<MainWindow>(GlobalState{}, paths());
+  window->set_dialogs(&second);
+  prepare_main_window(*window, skin_folder());
+  EXPECT_TRUE(second.calls.empty());
+  EXPECT_EQ(window->state().output_root, tmp.path() + "chosen/");
+  EXPECT_EQ(*fs::read_file(program_folder() + kSettingsFileName, 4096), settings);
+  qApp->setStyleSheet({});
+}
+
+TEST_F(Startup, ADamagedSettingsFileOnlyMakesTheProgramAskAgain) {
+  tmp.make_folder("prog");
+  tmp.write("prog/peizhi.ini", std::string("\x0D\x0F\x3E\x03\xFF\xFF\xFF\xFF garbage", 17));
+  dialogs.folder_answers.push_back(tmp.path() + "again");
+  open_window();
+  EXPECT_EQ(window->state().output_root, tmp.path() + "again/");
+  qApp->setStyleSheet({});
+}
+
+TEST(Skin, LibraryIsWrittenAsCarriedAndOnlyTheEmptyPasswordAttaches) {
+  TempFolder tmp;
+  write_skin_library(tmp.path());
+  write_skin_library(tmp.path());  // a second start overwrites it alike
+  EXPECT_EQ(fs::read_file(tmp.path() + "Skin.dll", 1 << 20).value_or(""),
+            std::string(skin_library_bytes().constData(), skin_library_bytes().size()));
+  write_skin_sheet(tmp.path());
+  EXPECT_FALSE(SkinH_AttachEx(tmp.path() + "skin.she", "secret"));
+  EXPECT_FALSE(SkinH_AttachEx(tmp.path() + "missing.she", ""));
+  EXPECT_TRUE(SkinH_AttachEx(tmp.path() + "skin.she", ""));
+  qApp->setStyleSheet({});
+}
+
+TEST_F(Startup, BrowserBoxReloadsOnTheFirstActivationOnly) {
+  open_window(tmp.path() + "out/");
+  const int loads = window->browser().loads();
+  window->show();
+  window->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+  EXPECT_EQ(window->browser().loads(), loads + 1);
+
+  QWidget other;
+  other.show();
+  other.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+  window->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+  EXPECT_EQ(window->browser().loads(), loads + 1);
+  EXPECT_FALSE(window->browser().toPlainText().isEmpty());
+  qApp->setStyleSheet({});
+}
+
+TEST_F(Startup, BrowserLinksOpenInTheSystemBrowser) {
+  open_window(tmp.path() + "out/");
+  emit window->browser().anchorClicked(QUrl("https://www.lumarest.cn/forum"));
+  EXPECT_EQ(shell->opened, (Names{"https://www.lumarest.cn/forum"}));
+  qApp->setStyleSheet({});
+}
+
+}  // namespace
+}  // namespace lum::testing
