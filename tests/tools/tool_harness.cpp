@@ -19,6 +19,12 @@
 #include <fstream>
 #include <sstream>
 
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libswresample/swresample.h>
+}
+
 extern char** environ;
 
 namespace toolstest {
@@ -106,18 +112,12 @@ void make_tone_file(const std::string& path, const std::string& layout, int rate
       if (name == layout) channels = n;
   }
   ASSERT_GT(channels, 0) << layout;
-  std::vector<std::string> args;
-  std::string graph;
-  for (int i = 0; i < channels; ++i) {
-    std::ostringstream src;
-    src << "sine=f=" << kToneHz[size_t(i)] << ":d=" << seconds << ":sample_rate=" << rate;
-    args.insert(args.end(), {"-f", "lavfi", "-i", src.str()});
-    graph += "[" + std::to_string(i) + "]";
-  }
-  if (channels > 1) {
-    graph += "join=inputs=" + std::to_string(channels) + ":channel_layout=" + layout + "[a]";
-    args.insert(args.end(), {"-filter_complex", graph, "-map", "[a]"});
-  }
+  // One expression per channel, in the layout's own order.
+  std::ostringstream expr;
+  for (int i = 0; i < channels; ++i) expr << (i ? "|" : "") << "0.25*sin(2*PI*" << kToneHz[size_t(i)] << "*t)";
+  std::ostringstream src;
+  src << "aevalsrc=" << expr.str() << ":c=" << layout << ":s=" << rate << ":d=" << seconds;
+  std::vector<std::string> args{"-f", "lavfi", "-i", src.str()};
   args.insert(args.end(), codec_args.begin(), codec_args.end());
   args.push_back(path);
   ffmpeg(args);
@@ -128,32 +128,70 @@ static std::string trim(std::string s) {
   return s;
 }
 
+// Decoding happens in-process with FFmpeg's libraries: quicker than the
+// command-line tools and independent of the code under test.
 std::vector<int32_t> decode(const std::string& path, int* channels, int* rate, const std::string& raw_input_format) {
-  std::vector<std::string> in_args;
+  std::vector<int32_t> out;
+  AVFormatContext* fmt = nullptr;
+  AVDictionary* opts = nullptr;
+  const AVInputFormat* forced = nullptr;
   if (!raw_input_format.empty()) {
+    // "format rate layout", e.g. "s24be 48000 5.1"
     std::istringstream ss(raw_input_format);
-    std::string w;
-    while (ss >> w) in_args.push_back(w);
+    std::string f, r, l;
+    ss >> f >> r >> l;
+    forced = av_find_input_format(f.c_str());
+    av_dict_set(&opts, "sample_rate", r.c_str(), 0);
+    av_dict_set(&opts, "ch_layout", l.c_str(), 0);
   }
-  std::vector<std::string> probe{find_program("ffprobe"), "-v", "error"};
-  probe.insert(probe.end(), in_args.begin(), in_args.end());
-  probe.insert(probe.end(), {"-select_streams", "a:0", "-show_entries", "stream=channels,sample_rate", "-of",
-                             "csv=p=0", path});
-  RunResult pr = run(probe);
-  int rate_v = 0, ch_v = 0;
-  std::sscanf(trim(pr.output).c_str(), "%d,%d", &rate_v, &ch_v);
-  if (channels) *channels = ch_v;
-  if (rate) *rate = rate_v;
-
-  const std::string raw = path + ".decoded.raw";
-  std::vector<std::string> args = in_args;
-  args.insert(args.end(), {"-i", path, "-f", "s32le", "-c:a", "pcm_s32le", raw});
-  ffmpeg(args);
-  std::string bytes = read_file(raw);
-  std::remove(raw.c_str());
-  std::vector<int32_t> samples(bytes.size() / 4);
-  std::memcpy(samples.data(), bytes.data(), samples.size() * 4);
-  return samples;
+  int ret = avformat_open_input(&fmt, path.c_str(), forced, &opts);
+  av_dict_free(&opts);
+  EXPECT_GE(ret, 0) << path;
+  if (ret < 0) return out;
+  avformat_find_stream_info(fmt, nullptr);
+  const int idx = av_find_best_stream(fmt, AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
+  const AVCodec* codec = idx >= 0 ? avcodec_find_decoder(fmt->streams[idx]->codecpar->codec_id) : nullptr;
+  AVCodecContext* dec = codec ? avcodec_alloc_context3(codec) : nullptr;
+  if (!dec || avcodec_parameters_to_context(dec, fmt->streams[idx]->codecpar) < 0 || avcodec_open2(dec, codec, nullptr) < 0) {
+    ADD_FAILURE() << "cannot decode " << path;
+    avcodec_free_context(&dec);
+    avformat_close_input(&fmt);
+    return out;
+  }
+  AVPacket* pkt = av_packet_alloc();
+  AVFrame* frame = av_frame_alloc();
+  SwrContext* swr = nullptr;
+  auto take = [&](AVFrame* f) {
+    if (!swr) {
+      swr_alloc_set_opts2(&swr, &f->ch_layout, AV_SAMPLE_FMT_S32, f->sample_rate, &f->ch_layout,
+                          AVSampleFormat(f->format), f->sample_rate, 0, nullptr);
+      swr_init(swr);
+      if (channels) *channels = f->ch_layout.nb_channels;
+      if (rate) *rate = f->sample_rate;
+    }
+    const size_t at = out.size();
+    out.resize(at + size_t(f->nb_samples) * size_t(f->ch_layout.nb_channels));
+    uint8_t* dst = reinterpret_cast<uint8_t*>(out.data() + at);
+    swr_convert(swr, &dst, f->nb_samples, const_cast<const uint8_t**>(f->extended_data), f->nb_samples);
+  };
+  auto drain = [&] {
+    while (avcodec_receive_frame(dec, frame) >= 0) {
+      take(frame);
+      av_frame_unref(frame);
+    }
+  };
+  while (av_read_frame(fmt, pkt) >= 0) {
+    if (pkt->stream_index == idx && avcodec_send_packet(dec, pkt) >= 0) drain();
+    av_packet_unref(pkt);
+  }
+  avcodec_send_packet(dec, nullptr);
+  drain();
+  swr_free(&swr);
+  av_frame_free(&frame);
+  av_packet_free(&pkt);
+  avcodec_free_context(&dec);
+  avformat_close_input(&fmt);
+  return out;
 }
 
 int dominant_tone(const std::vector<int32_t>& samples, int channels, int ch, int rate) {

@@ -32,7 +32,8 @@ void make_tone_file(const std::string& path, const std::string& layout, int rate
                     const std::vector<std::string>& codec_args);
 
 // Decodes any file to interleaved 32-bit samples (channel order as FFmpeg
-// reports it); fills channels and rate.
+// reports it); fills channels and rate. A headerless file needs
+// `raw_input_format` as "format rate layout", e.g. "s16be 44100 stereo".
 std::vector<int32_t> decode(const std::string& path, int* channels = nullptr, int* rate = nullptr,
                             const std::string& raw_input_format = "");
 
