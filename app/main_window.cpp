@@ -21,6 +21,7 @@
 #include "app/music_table_model.h"
 #include "app/qt_dialogs.h"
 #include "app/work_panel.h"
+#include "convert/i_surcode_encoder.h"
 #include "core/encoding.h"
 
 namespace lum {
@@ -50,6 +51,9 @@ MainWindow::MainWindow(GlobalState state, PlatformPaths paths, QWidget* parent)
   setObjectName(u("主窗口"));
   setWindowTitle(QString("%1 %2").arg(app_info::kProductName, app_info::kVersion));
   qt_dialogs_ = std::make_unique<QtDialogs>(this);
+  // Connection point: the SurCode window automation replaces this encoder,
+  // which writes nothing, so such tracks fail as with no encoder installed.
+  surcode_ = std::make_unique<UnavailableSurCodeEncoder>();
 
   build_toolbar();
 

@@ -24,6 +24,7 @@ class QToolBar;
 namespace lum {
 
 class HomeBrowser;
+class ISurCodeEncoder;
 class MusicListView;
 class MusicTableModel;
 class QtDialogs;
@@ -91,6 +92,7 @@ class MainWindow : public QWidget, private IMusicListView {
   MusicList list_;
   Platform platform_;
   std::unique_ptr<QtDialogs> qt_dialogs_;
+  std::unique_ptr<ISurCodeEncoder> surcode_;
   IDialogs* dialogs_override_ = nullptr;
   bool busy_cursor_ = false;
   bool activated_once_ = false;

@@ -1,11 +1,18 @@
 // What the main window's buttons do. The commands themselves live in
 // musiclist/, probe/ and convert/; these slots hand them the window's context.
+#include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 
 #include "app/main_window.h"
 #include "app/work_folders.h"
+#include "convert/convert_music.h"
+#include "convert/extract_tracks.h"
+#include "convert/output_format.h"
+#include "convert/tidy_track_names.h"
 #include "core/encoding.h"
 #include "musiclist/music_commands.h"
+#include "probe/detect_music.h"
 
 namespace lum {
 
@@ -32,22 +39,30 @@ void MainWindow::choose_output_folder() {
   establish_work_folders(state_, dialogs(), platform_.program_folder(), true);
 }
 
-// Connection point: tidy_track_names (convert/tidy_track_names.h).
-void MainWindow::tidy_names() {}
+void MainWindow::tidy_names() {
+  CommandContext ctx = context();
+  tidy_track_names(ctx);
+}
 
-// Connection point: detect_music (probe/detect_music.h).
-void MainWindow::detect() {}
+void MainWindow::detect() {
+  CommandContext ctx = context();
+  detect_music(ctx);
+}
 
-// Connection point: extract_tracks (convert/extract_tracks.h).
-void MainWindow::extract() {}
+void MainWindow::extract() {
+  CommandContext ctx = context();
+  extract_tracks(ctx);
+}
 
-// Connection point: convert_music (convert/convert_music.h), with the
-// chosen target (1..11) and the "替换已有文件" box.
-void MainWindow::convert() {}
+void MainWindow::convert() {
+  CommandContext ctx = context();
+  convert_music(ctx, format_box_->currentIndex() + 1, replace_box_->isChecked(), *surcode_);
+}
 
-// Connection point: choose_output_format (convert/output_format.h) gives
-// the new caption of 标签3.
-void MainWindow::format_chosen(int position) { (void)position; }
+void MainWindow::format_chosen(int position) {
+  CommandContext ctx = context();
+  format_text_->setText(to_qstring(choose_output_format(ctx, position + 1)));
+}
 
 void MainWindow::make_disc() {
   if (list_.row_count() == 0) {

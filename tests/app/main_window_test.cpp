@@ -311,3 +311,31 @@ TEST_F(MainWindowTest, WorkPanelShowsOverTheListWithItsText) {
 
 }  // namespace
 }  // namespace lum::testing
+
+namespace lum::testing {
+namespace {
+
+class FormatChoice : public MainWindowTest {};
+
+TEST_F(FormatChoice, ChoosingATargetSetsItsDescriptionAndChecksItsEncoder) {
+  auto* box = control<QComboBox>("编码_格式");
+  auto* text = control<QLabel>("标签3");
+  box->setCurrentIndex(8);
+  emit box->activated(8);  // "FLAC": no description, no check
+  EXPECT_EQ(text->text(), "");
+  box->setCurrentIndex(3);
+  emit box->activated(3);  // "WAV(CD)"
+  EXPECT_EQ(text->text(), QString::fromUtf8(
+      "WAV格式：制作CD音乐光碟用的立体声WAV格式，不支持环绕(多声道自动转为立体声）！"));
+  EXPECT_TRUE(dialogs.messages.empty());
+
+  box->setCurrentIndex(0);
+  emit box->activated(0);  // "DTS(CD)" with no SurCode CD Pro DTS installed
+  ASSERT_EQ(dialogs.messages.size(), 1u);
+  EXPECT_EQ(dialogs.messages[0].text,
+            G("不能转为dts cd格式，请安装SurCode CD DTS Encoder编码器！"));
+  EXPECT_EQ(shell->opened, (Names{window->state().format_help_page}));
+}
+
+}  // namespace
+}  // namespace lum::testing

@@ -44,6 +44,9 @@ class WindowTest : public ::testing::Test {
     tmp.make_folder("home");
     tmp.make_folder("prog");
     tmp.make_folder("cwd");
+    // Tools already there: start-up does not unpack the archive again.
+    tmp.write("home/Encoder/eac3to.exe", "tool");
+    tmp.write("home/Encoder/Tranzcode.exe", "tool");
     if (!stored_output.empty())
       tmp.write("prog/" + std::string(kSettingsFileName), settings_bytes(stored_output));
     window = std::make_unique<MainWindow>(GlobalState{}, paths());
