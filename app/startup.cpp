@@ -8,8 +8,10 @@
 #include "app/global_setup.h"
 #include "app/main_window.h"
 #include "app/skin.h"
+#include "app/tool_provisioning.h"
 #include "app/work_folders.h"
 #include "core/paths.h"
+#include "resources/encoder_archive.h"
 
 namespace lum {
 
@@ -29,7 +31,7 @@ void prepare_main_window(MainWindow& window, const std::string& skin_folder) {
   state.drive_root = with_trailing_separator(window.platform().paths().home);
 
   // Connection point: discover_external_apps (app/app_discovery.h).
-  // Connection point: provision_encoder_tools (app/tool_provisioning.h).
+  provision_encoder_tools(state, window.platform(), encoder_archive());
 
   establish_work_folders(state, window.dialogs(), window.platform().program_folder(), false);
 }
