@@ -85,7 +85,7 @@ MainWindow::MainWindow(GlobalState state, PlatformPaths paths, QWidget* parent)
   intro_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   intro_->setWordWrap(true);
   QFont intro_font = intro_->font();
-  intro_font.setPointSizeF(intro_font.pointSizeF() * 1.25);
+  intro_font.setPixelSize(16);
   intro_->setFont(intro_font);
   intro_->setGeometry(8, 240, 896, 160);
 
