@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QFont>
 
+#include "app/app_discovery.h"
 #include "app/app_info.h"
 #include "app/fonts.h"
 #include "app/global_setup.h"
@@ -30,7 +31,7 @@ void prepare_main_window(MainWindow& window, const std::string& skin_folder) {
   // The user's home folder plays the part of the program's drive root.
   state.drive_root = with_trailing_separator(window.platform().paths().home);
 
-  // Connection point: discover_external_apps (app/app_discovery.h).
+  discover_external_apps(state, window.platform());
   provision_encoder_tools(state, window.platform(), encoder_archive());
 
   establish_work_folders(state, window.dialogs(), window.platform().program_folder(), false);
