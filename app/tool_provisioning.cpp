@@ -106,11 +106,11 @@ void link_spellings(const std::string& folder, const std::string& a, const std::
 // A "coder/" folder under the home is the leftover of old tools only when it
 // holds nothing but files named like the archive's entries; a folder of the
 // user's own by that name is never touched.
-void remove_old_tools_folder(const std::string& folder,
-                             const std::vector<std::string>& archive_names) {
+void remove_old_tools_folder(const std::string& folder, std::span<const unsigned char> archive) {
   std::error_code ec;
   sfs::path path = gbk_to_utf8(text::left(folder, static_cast<long>(folder.size()) - 1));
   if (!sfs::is_directory(sfs::symlink_status(path, ec))) return;
+  const std::vector<std::string> archive_names = archive_entry_names(archive);
   for (sfs::directory_iterator it(path, ec), end; it != end; it.increment(ec)) {
     if (ec || !it->is_regular_file(ec) || it->is_symlink(ec)) return;
     std::string name = text::to_lower(utf8_to_gbk(it->path().filename().string()));
@@ -163,7 +163,7 @@ void provision_encoder_tools(const GlobalState& state, Platform& platform,
                              std::span<const unsigned char> archive) {
   const std::string& root = state.drive_root;
   if (root.empty()) return;
-  remove_old_tools_folder(root + "coder/", archive_entry_names(archive));
+  remove_old_tools_folder(root + "coder/", archive);
 
   const std::string tools = state.tools_folder();
   fs::make_folder(tools);
