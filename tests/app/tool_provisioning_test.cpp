@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "app/registry_write.h"
+#include "resources/encoder_archive.h"
 #include "app/scratch_platform.h"
 
 namespace lum {
@@ -92,6 +93,20 @@ TEST(ToolProvisioning, FirstStartOnACleanHome) {
   }
   EXPECT_EQ(layer_value(env, RegistryView::Default, env.paths().program_path),
             "WINXPSP2 RUNASADMIN");
+}
+
+// The archive the program carries holds the five tools under their names.
+TEST(ToolProvisioning, TheProgramsOwnArchiveGivesRunnableTools) {
+  if (encoder_archive().empty()) GTEST_SKIP() << "the tool archive is not built into this program";
+  testing::ScratchPlatform env;
+  provision_encoder_tools(env.state, *env.platform, encoder_archive());
+  const std::string tools = env.paths().home + "Encoder/";
+  for (const char* name : {"eac3to.exe", "tranzcode.exe", "Tranzcode.exe", "lame.exe", "mac.exe",
+                           "neroAacEnc.exe"}) {
+    EXPECT_GT(fs::size_of(tools + name), 0) << name;
+    EXPECT_EQ(::access((tools + name).c_str(), X_OK), 0) << name;
+  }
+  EXPECT_FALSE(fs::exists(env.paths().home + "Encoder.zip"));
 }
 
 TEST(ToolProvisioning, UnpacksOnlyWhenTheFolderIsEmptyOrAProbeToolIsMissing) {
