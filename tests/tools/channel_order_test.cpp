@@ -25,16 +25,16 @@ int tone_of_mono(const std::string& path) {
 
 TEST(ToolsChannelOrder, Eac3toSplitNamesEachSpeaker) {
   TempDir dir;
-  ASSERT_EQ(run_tool("eac3to.exe", {sources().wav51, dir.path("t.wavs")}).exit_code, 0);
+  ASSERT_EQ(run_tool("eac3to.exe", {sources().wav51(), dir.path("t.wavs")}).exit_code, 0);
   for (const auto& [name, speaker] : kEac3toToSpeaker)
     EXPECT_EQ(tone_of_mono(dir.path("t." + name + ".wav")), kTone51.at(speaker)) << name;
 }
 
 TEST(ToolsChannelOrder, Eac3toSplitKeepsSamplesExactly) {
   TempDir dir;
-  ASSERT_EQ(run_tool("eac3to.exe", {sources().wav51, dir.path("t.wavs")}).exit_code, 0);
+  ASSERT_EQ(run_tool("eac3to.exe", {sources().wav51(), dir.path("t.wavs")}).exit_code, 0);
   int channels = 0;
-  const std::vector<int32_t> all = decode(sources().wav51, &channels);
+  const std::vector<int32_t> all = decode(sources().wav51(), &channels);
   const std::vector<int32_t> sl = decode(dir.path("t.SL.wav"));
   ASSERT_EQ(channels, 6);
   ASSERT_EQ(sl.size() * 6, all.size());
@@ -44,7 +44,7 @@ TEST(ToolsChannelOrder, Eac3toSplitKeepsSamplesExactly) {
 TEST(ToolsChannelOrder, SurroundWavKeepsSpeakerPositions) {
   TempDir dir;
   const std::string out = dir.path("o.wav");
-  ASSERT_EQ(run_tool("eac3to.exe", {sources().wav71, out, "-down6"}).exit_code, 0);
+  ASSERT_EQ(run_tool("eac3to.exe", {sources().wav71(), out, "-down6"}).exit_code, 0);
   int channels = 0, rate = 0;
   const std::vector<int32_t> s = decode(out, &channels, &rate);
   ASSERT_EQ(channels, 6);
@@ -59,6 +59,8 @@ struct Packing {
   bool fourteen_bit;
   bool little_endian;
 };
+void PrintTo(const Packing& c, std::ostream* os) { *os << c.name; }
+
 
 class DtsCdWav : public ::testing::TestWithParam<Packing> {};
 
@@ -66,7 +68,7 @@ TEST_P(DtsCdWav, IsRecognisedDecodedAndSplit) {
   const Packing& p = GetParam();
   TempDir dir;
   const std::string wav = dir.path("dts cd.wav");
-  pack_dts_into_wav(p.fourteen_bit ? sources().dts_cd_core : sources().dts_cd_core16, wav, p.fourteen_bit,
+  pack_dts_into_wav(p.fourteen_bit ? sources().dts_cd_core() : sources().dts_cd_core16(), wav, p.fourteen_bit,
                     p.little_endian);
 
   RunResult info = run_tool("tranzcode.exe", {wav, "/im"});
@@ -96,7 +98,7 @@ INSTANTIATE_TEST_SUITE_P(Tools, DtsCdWav,
 
 TEST(ToolsChannelOrder, TranzcodeSplitNamesEachSpeaker) {
   TempDir dir;
-  RunResult r = run_tool("tranzcode.exe", {sources().dtswav14le, dir.path("Song.wav")});
+  RunResult r = run_tool("tranzcode.exe", {sources().dtswav14le(), dir.path("Song.wav")});
   ASSERT_EQ(r.exit_code, 0) << r.output;
   for (const auto& [speaker, hz] : kTone51) EXPECT_EQ(tone_of_mono(dir.path("Song-" + speaker + ".wav")), hz) << speaker;
   EXPECT_FALSE(file_exists(dir.path("Song.wav")));
@@ -104,11 +106,11 @@ TEST(ToolsChannelOrder, TranzcodeSplitNamesEachSpeaker) {
 
 TEST(ToolsChannelOrder, TranzcodeTakesPlainWavAsPcm) {
   TempDir dir;
-  RunResult info = run_tool("tranzcode.exe", {sources().cd_wav, "/im"});
+  RunResult info = run_tool("tranzcode.exe", {sources().cd_wav(), "/im"});
   ASSERT_EQ(info.exit_code, 0);
   EXPECT_NE(info.output.find("FileType: WAV\r\n"), std::string::npos);
   EXPECT_NE(info.output.find("Channels: 2 [2.0]\r\n"), std::string::npos);
-  ASSERT_EQ(run_tool("tranzcode.exe", {sources().cd_wav, dir.path("s.wav")}).exit_code, 0);
+  ASSERT_EQ(run_tool("tranzcode.exe", {sources().cd_wav(), dir.path("s.wav")}).exit_code, 0);
   EXPECT_EQ(tone_of_mono(dir.path("s-FL.wav")), 300);
   EXPECT_EQ(tone_of_mono(dir.path("s-FR.wav")), 400);
 }

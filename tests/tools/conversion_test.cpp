@@ -12,10 +12,10 @@ enum class Src { Cd, Surround51, Surround71, HiRes96 };
 
 std::string source_path(Src s) {
   switch (s) {
-    case Src::Cd: return sources().cd_wav;
-    case Src::Surround51: return sources().wav51;
-    case Src::Surround71: return sources().wav71;
-    case Src::HiRes96: return sources().flac96;
+    case Src::Cd: return sources().cd_wav();
+    case Src::Surround51: return sources().wav51();
+    case Src::Surround71: return sources().wav71();
+    case Src::HiRes96: return sources().flac96();
   }
   return "";
 }
@@ -28,6 +28,8 @@ struct LineCase {
   // What the output reports ("" = not checked).
   const char* format, *channels, *kbps, *khz, *bits;
 };
+void PrintTo(const LineCase& c, std::ostream* os) { *os << c.name; }
+
 
 const std::vector<std::string> kDvdDts = {"-1536", "-resampleTo48000", "-down6"};
 const std::vector<std::string> kAc3 = {"-448", "-resampleTo48000", "-down6"};
@@ -104,6 +106,8 @@ struct SplitCase {
   int channels;
   const char* khz;
 };
+void PrintTo(const SplitCase& c, std::ostream* os) { *os << c.name; }
+
 
 class Eac3toExtraction : public ::testing::TestWithParam<SplitCase> {};
 
@@ -138,9 +142,9 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(ToolsConversion, ApeAndMp3StepsAndTheApeDecodePreStep) {
   TempDir dir;
   const std::string ape = dir.path("曲目 $one.ape"), mp3 = dir.path("曲目 \"two\".mp3"), back = dir.path("Music_temp.wav");
-  RunResult r = run_tool("mac.exe", {sources().cd_wav, ape, "-c3000"});
+  RunResult r = run_tool("mac.exe", {sources().cd_wav(), ape, "-c3000"});
   ASSERT_EQ(r.exit_code, 0) << r.output;
-  r = run_tool("lame.exe", {sources().cd_wav, mp3, "-b320"});
+  r = run_tool("lame.exe", {sources().cd_wav(), mp3, "-b320"});
   ASSERT_EQ(r.exit_code, 0) << r.output;
   Report rep = parse_report(run_tool("eac3to.exe", {mp3}).output);
   EXPECT_EQ(rep.format, "mp3");
@@ -156,7 +160,7 @@ TEST(ToolsConversion, ApeAndMp3StepsAndTheApeDecodePreStep) {
 TEST(ToolsConversion, NeroAacEncoderWritesAacInMp4) {
   TempDir dir;
   const std::string out = dir.path("a.m4a");
-  RunResult r = run_tool("neroAacEnc.exe", {"-if", sources().cd_wav, "-of", out, "-lc"});
+  RunResult r = run_tool("neroAacEnc.exe", {"-if", sources().cd_wav(), "-of", out, "-lc"});
   ASSERT_EQ(r.exit_code, 0) << r.output;
   EXPECT_EQ(parse_report(run_tool("eac3to.exe", {out}).output).format, "aac");
 }

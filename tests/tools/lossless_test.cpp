@@ -24,15 +24,17 @@ struct Eac3toLossless {
   const char* output;
   const char* raw_format;  // how to read a headerless output back
 };
+void PrintTo(const Eac3toLossless& c, std::ostream* os) { *os << c.name; }
+
 
 class Eac3toLosslessOutputs : public ::testing::TestWithParam<Eac3toLossless> {};
 
 TEST_P(Eac3toLosslessOutputs, KeepEverySampleOfA24BitSurroundSource) {
   TempDir dir;
   const std::string out = dir.path(GetParam().output);
-  RunResult r = run_tool("eac3to.exe", {sources().wav51, out});
+  RunResult r = run_tool("eac3to.exe", {sources().wav51(), out});
   ASSERT_EQ(r.exit_code, 0) << r.output;
-  expect_same_samples(sources().wav51, out, GetParam().raw_format);
+  expect_same_samples(sources().wav51(), out, GetParam().raw_format);
 }
 
 INSTANTIATE_TEST_SUITE_P(Tools, Eac3toLosslessOutputs,
@@ -44,9 +46,9 @@ INSTANTIATE_TEST_SUITE_P(Tools, Eac3toLosslessOutputs,
 TEST(ToolsLossless, CdPcmIsSixteenBitBigEndian) {
   TempDir dir;
   const std::string out = dir.path("a.pcm");
-  ASSERT_EQ(run_tool("eac3to.exe", {sources().cd_wav, out}).exit_code, 0);
+  ASSERT_EQ(run_tool("eac3to.exe", {sources().cd_wav(), out}).exit_code, 0);
   EXPECT_EQ(file_size(out), 44100 * 4);
-  expect_same_samples(sources().cd_wav, out, "s16be 44100 stereo");
+  expect_same_samples(sources().cd_wav(), out, "s16be 44100 stereo");
 }
 
 struct ApeCase {
@@ -57,6 +59,8 @@ struct ApeCase {
   const char* codec;
   int rate;
 };
+void PrintTo(const ApeCase& c, std::ostream* os) { *os << c.name; }
+
 
 class MonkeysAudio : public ::testing::TestWithParam<ApeCase> {};
 
@@ -94,7 +98,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(ToolsLossless, MlpDecodesToTheSamplesItWasMadeFrom) {
   TempDir dir;
   const std::string src = dir.path("src.wav"), mlp = dir.path("a.mlp"), out = dir.path("a.wav");
-  ffmpeg({"-i", sources().noise16, "-ar", "48000", "-c:a", "pcm_s16le", src});
+  ffmpeg({"-i", sources().noise16(), "-ar", "48000", "-c:a", "pcm_s16le", src});
   ffmpeg({"-i", src, "-c:a", "mlp", "-strict", "-2", mlp});
   RunResult r = run_tool("eac3to.exe", {mlp, out});
   ASSERT_EQ(r.exit_code, 0) << r.output;

@@ -16,6 +16,8 @@ struct ReportCase {
   const char* kbps;  // "" = not checked
   const char* bits;  // "" = not checked
 };
+void PrintTo(const ReportCase& c, std::ostream* os) { *os << c.name; }
+
 
 Report report_of(const std::string& path) {
   RunResult r = run_tool("eac3to.exe", {path});
@@ -34,7 +36,7 @@ TEST_P(ReportFamilies, GivesTheFieldsTheProbeReads) {
   const ReportCase& c = GetParam();
   TempDir dir;
   const std::string path = dir.path(c.file);
-  std::vector<std::string> args{"-i", sources().wav51};
+  std::vector<std::string> args{"-i", sources().wav51()};
   args.insert(args.end(), c.make_args.begin(), c.make_args.end());
   args.push_back(path);
   ffmpeg(args);
@@ -77,7 +79,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(ToolsReport, CdWavAndDtsCdWavLookAlike) {
   // A DTS music-CD WAV must report as the plain CD WAV it looks like:
   // telling the two apart is Tranzcode's job.
-  for (const std::string& path : {sources().cd_wav, sources().dtswav14le}) {
+  for (const std::string& path : {sources().cd_wav(), sources().dtswav14le()}) {
     const Report rep = report_of(path);
     EXPECT_EQ(rep.format, "wav") << path;
     EXPECT_EQ(rep.channels, "2.0") << path;
@@ -90,7 +92,7 @@ TEST(ToolsReport, CdWavAndDtsCdWavLookAlike) {
 TEST(ToolsReport, ApeAndRawPcm) {
   TempDir dir;
   const std::string ape = dir.path("a.ape");
-  ASSERT_EQ(run_tool("mac.exe", {sources().cd_wav, ape, "-c3000"}).exit_code, 0);
+  ASSERT_EQ(run_tool("mac.exe", {sources().cd_wav(), ape, "-c3000"}).exit_code, 0);
   Report rep = report_of(ape);
   EXPECT_EQ(rep.format, "ape");
   EXPECT_EQ(rep.channels, "2.0");
@@ -98,7 +100,7 @@ TEST(ToolsReport, ApeAndRawPcm) {
   EXPECT_EQ(rep.khz, "44.1");
 
   const std::string pcm = dir.path("a.pcm");
-  ffmpeg({"-i", sources().cd_wav, "-ar", "48000", "-f", "s16be", pcm});
+  ffmpeg({"-i", sources().cd_wav(), "-ar", "48000", "-f", "s16be", pcm});
   rep = report_of(pcm);
   EXPECT_EQ(rep.format, "pcm");
   EXPECT_EQ(rep.khz, "48");
