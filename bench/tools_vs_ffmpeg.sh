@@ -27,17 +27,33 @@ tones() {  # tones LAYOUT RATE SECONDS CODEC... OUT
   "${FF[@]}" -f lavfi -i "aevalsrc=0.25*sin(2*PI*300*t)|0.25*sin(2*PI*400*t)|0.25*sin(2*PI*500*t)|0.25*sin(2*PI*80*t)|0.25*sin(2*PI*700*t)+0.05*random(0)|0.25*sin(2*PI*900*t)+0.05*random(1):c=${layout}:s=${rate}:d=${secs}" "$@"
 }
 
+calc() { awk "BEGIN { printf \"%.6f\", $1 }"; }
+
 # Best wall time of RUNS runs of a command, in seconds.
 best_time() {
   local best="" t0 t1 d
   for _ in $(seq "$RUNS"); do
-    t0=$(date +%s.%N)
+    t0=$EPOCHREALTIME
     "$@" >/dev/null 2>&1 || { echo "FAILED: $*" >&2; return 1; }
-    t1=$(date +%s.%N)
-    d=$(echo "$t1 - $t0" | bc -l)
-    if [[ -z $best ]] || (($(echo "$d < $best" | bc -l))); then best=$d; fi
+    t1=$EPOCHREALTIME
+    d=$(calc "$t1 - $t0")
+    if [[ -z $best ]] || (($(calc "$d < $best ? 1 : 0" | cut -d. -f1))); then best=$d; fi
   done
   echo "$best"
+}
+
+# Peak resident memory of a command in kB: the kernel's high-water mark,
+# read until the process ends.
+peak_kb() {
+  "$@" >/dev/null 2>&1 &
+  local pid=$! peak=0 v
+  while kill -0 "$pid" 2>/dev/null; do
+    v=$(awk '/^VmHWM:/ { print $2 }' "/proc/$pid/status" 2>/dev/null || true)
+    [[ -n $v ]] && ((v > peak)) && peak=$v
+    sleep 0.2
+  done
+  wait "$pid" || { echo "FAILED: $*" >&2; return 1; }
+  echo "$peak"
 }
 
 echo "Making a ${LEN}-second 5.1 24-bit source..."
@@ -59,7 +75,7 @@ compare() {  # compare NAME -- OUR COMMAND... -- FFMPEG COMMAND...
   local a b
   a=$(best_time "${ours[@]}")
   b=$(best_time "${theirs[@]}")
-  printf '%-28s %10.3f %10.3f %8.3f\n' "$name" "$a" "$b" "$(echo "$a / $b" | bc -l)"
+  printf '%-28s %10.3f %10.3f %8.3f\n' "$name" "$a" "$b" "$(calc "$a / $b")"
   rm -f "$O"/*
 }
 
@@ -85,9 +101,16 @@ compare "WAVS (one file per channel)" -- "$TOOLS/eac3to.exe" "$SRC" "$O/a.wavs" 
   -map "[lfe]" -c:a pcm_s24le "$O/b.LFE.wav" -map "[sl]" -c:a pcm_s24le "$O/b.SL.wav" -map "[sr]" -c:a pcm_s24le "$O/b.SR.wav"
 compare "DPL II downmix" -- "$TOOLS/eac3to.exe" "$SRC" "$O/a.wav" -downDpl -mixlfe \
   -- "${FF[@]}" -i "$SRC" -af "aresample=matrix_encoding=dplii:lfe_mix_level=0.7071" -ac 2 -c:a pcm_s24le "$O/b.wav"
-# FFmpeg has no 90-degree surround shift: compared with its fold-down alone.
-compare "DPL II downmix (+shift)" -- "$TOOLS/eac3to.exe" "$SRC" "$O/a.wav" -downDpl -mixlfe -phaseShift \
-  -- "${FF[@]}" -i "$SRC" -af "aresample=matrix_encoding=dplii" -ac 2 -c:a pcm_s24le "$O/b.wav"
+# The same 255-tap Hilbert shift of the surrounds in FFmpeg's filters, the
+# other channels delayed to match, then the Pro Logic II fold-down.
+SHIFT="[0:a]channelsplit=channel_layout=5.1[FL][FR][FC][LFE][SL][SR]"
+SHIFT+=";hilbert=taps=255:sample_rate=48000:nb_samples=48000[h1];hilbert=taps=255:sample_rate=48000:nb_samples=48000[h2]"
+SHIFT+=";[SL][h1]afir=irfmt=input:gtype=none[SLs];[SR][h2]afir=irfmt=input:gtype=none[SRs]"
+SHIFT+=";[FL]adelay=127S[a];[FR]adelay=127S[b];[FC]adelay=127S[c];[LFE]adelay=127S[d]"
+SHIFT+=";[a][b][c][d][SLs][SRs]join=inputs=6:channel_layout=5.1:map=0.0-FL|1.0-FR|2.0-FC|3.0-LFE|4.0-BL|5.0-BR"
+SHIFT+=",aresample=matrix_encoding=dplii:lfe_mix_level=0.7071,aformat=channel_layouts=stereo[out]"
+compare "DPL II downmix + shift" -- "$TOOLS/eac3to.exe" "$SRC" "$O/a.wav" -downDpl -mixlfe -phaseShift \
+  -- "${FF[@]}" -i "$SRC" -filter_complex "$SHIFT" -map "[out]" -c:a pcm_s24le "$O/b.wav"
 compare "MP3 320 (lame)" -- "$TOOLS/lame.exe" "$WORK/cd.wav" "$O/a.mp3" -b320 \
   -- "${FF[@]}" -i "$WORK/cd.wav" -c:a libmp3lame -b:a 320k "$O/b.mp3"
 compare "APE decode (mac -d)" -- "$TOOLS/mac.exe" "$WORK/cd.ape" "$O/a.wav" -d \
@@ -101,7 +124,7 @@ echo "Report of a one-hour FLAC file (goal: under 100 ms)"
 "${FF[@]}" -f lavfi -i "sine=f=440:d=3600:sample_rate=44100" -ac 2 -c:a flac "$WORK/hour.flac"
 t=$(RUNS=5 best_time "$TOOLS/eac3to.exe" "$WORK/hour.flac")
 "$TOOLS/eac3to.exe" "$WORK/hour.flac"
-printf 'report: %.1f ms\n' "$(echo "$t * 1000" | bc -l)"
+printf 'report: %.1f ms\n' "$(calc "$t * 1000")"
 
 echo
 echo "Peak memory converting a ${MEMORY_MINUTES}-minute 5.1 24-bit FLAC (goal: under 150 MB)"
@@ -110,7 +133,7 @@ rm -f "$WORK"/cd.wav "$WORK"/*.ape "$WORK"/hour.flac
 for job in "a.ac3 -448 -resampleTo48000 -down6" "a.dts -1536 -resampleTo48000 -down6" "a.wavs -down6 -resampleTo44100"; do
   read -r out opts <<<"$job"
   # shellcheck disable=SC2086  # the options are fixed words of this script
-  kb=$(/usr/bin/time -f %M "$TOOLS/eac3to.exe" "$WORK/long.flac" "$O/$out" $opts 2>&1 >/dev/null | tail -1)
-  printf '%-40s peak %6.1f MB\n' "$out $opts" "$(echo "$kb / 1024" | bc -l)"
+  kb=$(peak_kb "$TOOLS/eac3to.exe" "$WORK/long.flac" "$O/$out" $opts)
+  printf '%-40s peak %6.1f MB\n' "$out $opts" "$(calc "$kb / 1024")"
   rm -f "$O"/*
 done

@@ -2,6 +2,8 @@
 // what the output file then reports and holds.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "tools/source_files.h"
 #include "tools/tool_harness.h"
 
@@ -163,6 +165,51 @@ TEST(ToolsConversion, NeroAacEncoderWritesAacInMp4) {
   RunResult r = run_tool("neroAacEnc.exe", {"-if", sources().cd_wav(), "-of", out, "-lc"});
   ASSERT_EQ(r.exit_code, 0) << r.output;
   EXPECT_EQ(parse_report(run_tool("eac3to.exe", {out}).output).format, "aac");
+}
+
+}  // namespace
+}  // namespace toolstest
+
+namespace toolstest {
+namespace {
+
+// Normalised correlation of channel 0 of two decodes, away from the edges.
+double correlation(const std::vector<int32_t>& a, const std::vector<int32_t>& b, int channels, double* energy_ratio) {
+  double ab = 0, aa = 0, bb = 0;
+  const size_t frames = std::min(a.size(), b.size()) / size_t(channels);
+  for (size_t i = frames / 4; i < frames * 3 / 4; ++i) {
+    const double x = a[i * size_t(channels)], y = b[i * size_t(channels)];
+    ab += x * y;
+    aa += x * x;
+    bb += y * y;
+  }
+  *energy_ratio = aa > 0 ? bb / aa : 0;
+  return aa > 0 && bb > 0 ? ab / std::sqrt(aa * bb) : 0;
+}
+
+TEST(ToolsConversion, PhaseShiftTurnsOnlyTheSurroundsByAQuarterTurn) {
+  TempDir dir;
+  struct Case {
+    const char* expr;  // 5.1: FL|FR|FC|LFE|SL|SR
+    bool turned;
+  };
+  for (const Case& c : {Case{"0|0|0|0|0.5*sin(2*PI*1000*t)|0", true}, Case{"0.5*sin(2*PI*1000*t)|0|0|0|0|0", false}}) {
+    const std::string src = dir.path("src.wav"), plain = dir.path("plain.wav"), shifted = dir.path("shifted.wav");
+    ffmpeg({"-f", "lavfi", "-i", std::string("aevalsrc=") + c.expr + ":c=5.1:s=48000:d=1", "-c:a", "pcm_s24le", src});
+    ASSERT_EQ(run_tool("eac3to.exe", {src, plain, "-downDpl"}).exit_code, 0);
+    ASSERT_EQ(run_tool("eac3to.exe", {src, shifted, "-downDpl", "-phaseShift"}).exit_code, 0);
+    int channels = 0;
+    const auto a = decode(plain, &channels), b = decode(shifted);
+    ASSERT_EQ(a.size(), b.size());  // the filter delay is taken out
+    double energy = 0;
+    const double corr = correlation(a, b, channels, &energy);
+    if (c.turned) {
+      EXPECT_LT(std::abs(corr), 0.05);
+    } else {
+      EXPECT_GT(corr, 0.9999);
+    }
+    EXPECT_NEAR(energy, 1.0, 0.05);
+  }
 }
 
 }  // namespace

@@ -32,6 +32,10 @@ class PhaseShifter {
   std::vector<std::vector<float>> history_;  // per channel, the last taps_.size() inputs
   int half_;
   int pos_ = 0;
+  std::vector<float> phase_taps_;                   // the non-zero taps, oldest sample first
+  std::vector<std::vector<float>> parity_history_;  // per channel and sample parity
+  int parity_pos_[2] = {0, 0};
+  long long clock_ = 0;
   long long to_skip_;
   AVFrame* out_ = nullptr;
   AVChannelLayout layout_{};
