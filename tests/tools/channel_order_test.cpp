@@ -45,6 +45,15 @@ TEST(ToolsChannelOrder, SurroundWavKeepsSpeakerPositions) {
   TempDir dir;
   const std::string out = dir.path("o.wav");
   ASSERT_EQ(run_tool("eac3to.exe", {sources().wav71(), out, "-down6"}).exit_code, 0);
+  // A plain RIFF file (no room kept for RF64 at this size) whose format
+  // chunk comes first: WAVE_FORMAT_EXTENSIBLE with the speaker mask of 5.1.
+  const std::string bytes = read_file(out);
+  ASSERT_GT(bytes.size(), 80u);
+  EXPECT_EQ(bytes.substr(0, 4), "RIFF");
+  EXPECT_EQ(bytes.substr(12, 4), "fmt ");
+  EXPECT_EQ(uint8_t(bytes[20]) | uint8_t(bytes[21]) << 8, 0xFFFE);
+  const uint32_t mask = uint8_t(bytes[40]) | uint8_t(bytes[41]) << 8 | uint8_t(bytes[42]) << 16;
+  EXPECT_TRUE(mask == 0x3F || mask == 0x60F) << std::hex << mask;
   int channels = 0, rate = 0;
   const std::vector<int32_t> s = decode(out, &channels, &rate);
   ASSERT_EQ(channels, 6);

@@ -15,6 +15,8 @@ class AudioSource {
   virtual bool read(AVFrame* frame) = 0;
   // Bits per sample the source really carries (16, 24...), 0 if unknown.
   virtual int source_bits() const = 0;
+  // Play time in seconds as the headers tell it, 0 if unknown.
+  virtual double source_seconds() const = 0;
 };
 
 }  // namespace lumt

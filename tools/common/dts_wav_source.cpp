@@ -40,6 +40,7 @@ DtsWavSource::DtsWavSource(const std::string& path, const WavHeader& header) {
   file_ = std::fopen(path.c_str(), "rb");
   if (!file_ || std::fseek(file_, long(header.data_offset), SEEK_SET) != 0) fail("cannot open input: " + path);
   remaining_ = header.data_size;
+  seconds_ = double(header.frames()) / header.sample_rate;
   const AVCodec* codec = avcodec_find_decoder(AV_CODEC_ID_DTS);
   parser_ = av_parser_init(AV_CODEC_ID_DTS);
   dec_ = codec ? avcodec_alloc_context3(codec) : nullptr;

@@ -29,6 +29,7 @@ class DtsWavSource : public AudioSource {
 
   bool read(AVFrame* frame) override;
   int source_bits() const override;
+  double source_seconds() const override { return seconds_; }
 
  private:
   bool next_packet();
@@ -41,6 +42,7 @@ class DtsWavSource : public AudioSource {
   size_t buffer_pos_ = 0, buffer_len_ = 0;
   bool input_done_ = false, flushing_ = false, finished_ = false;
   long long frames_ = 0;
+  double seconds_ = 0;
 };
 
 }  // namespace lumt

@@ -90,7 +90,9 @@ EncodedFileSink::EncodedFileSink(const std::string& path, const EncodingSpec& sp
 
   if (avio_open(&oc_->pb, path.c_str(), AVIO_FLAG_WRITE) < 0) fail("cannot write output: " + path);
   AVDictionary* opts = nullptr;
-  if (spec.muxer == "wav") av_dict_set(&opts, "rf64", "auto", 0);  // past 4 GiB
+  constexpr double kPlainWavLimit = 3.5 * 1024 * 1024 * 1024;
+  if (spec.muxer == "wav" && !(spec.expected_bytes > 0 && spec.expected_bytes < kPlainWavLimit))
+    av_dict_set(&opts, "rf64", "auto", 0);
   int r = avformat_write_header(oc_, &opts);
   av_dict_free(&opts);
   check_av(r, "cannot write output header");

@@ -21,6 +21,9 @@ struct EncodingSpec {
   int sample_rate = 0;       // wanted; the encoder's nearest rate is used
   int bits = 16;             // for PCM and lossless encoders: 16 or 24
   int64_t bit_rate = 0;      // lossy encoders; 0 = encoder default
+  // WAV only: the expected size in bytes (0 = unknown). Files that may pass
+  // 4 GiB are written so that they can turn into RF64.
+  double expected_bytes = 0;
   // Rewrites each encoded packet before it is stored (e.g. DTS framing).
   std::function<void(AVPacket*)> packet_filter;
 };

@@ -63,7 +63,9 @@ MediaSource::MediaSource(const std::string& path, bool open_decoder) {
   }
   r = avformat_find_stream_info(fmt_, nullptr);
   if (r < 0) fail("unreadable input: " + path);
-  stream_index_ = av_find_best_stream(fmt_, AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
+  // The first audio track, as a disc's soundtrack lists them.
+  for (unsigned i = 0; i < fmt_->nb_streams && stream_index_ < 0; ++i)
+    if (fmt_->streams[i]->codecpar->codec_type == AVMEDIA_TYPE_AUDIO) stream_index_ = int(i);
   if (stream_index_ < 0) fail("no audio stream in input: " + path);
   AVStream* s = stream();
   if (s->codecpar->sample_rate <= 0 || s->codecpar->ch_layout.nb_channels <= 0)
@@ -97,6 +99,13 @@ int MediaSource::source_bits() const {
   if (p->codec_id == AV_CODEC_ID_APE || declares_exact_length(p->codec_id)) {
     if (p->bits_per_coded_sample > 0) return p->bits_per_coded_sample;
   }
+  return 0;
+}
+
+double MediaSource::source_seconds() const {
+  const AVStream* s = stream();
+  if (s->duration != AV_NOPTS_VALUE && s->duration > 0) return s->duration * av_q2d(s->time_base);
+  if (fmt_->duration != AV_NOPTS_VALUE && fmt_->duration > 0) return double(fmt_->duration) / AV_TIME_BASE;
   return 0;
 }
 

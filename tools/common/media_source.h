@@ -22,6 +22,7 @@ class MediaSource : public AudioSource {
 
   bool read(AVFrame* frame) override;
   int source_bits() const override;
+  double source_seconds() const override;
 
   AVFormatContext* format() const { return fmt_; }
   AVStream* stream() const { return fmt_->streams[stream_index_]; }

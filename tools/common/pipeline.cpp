@@ -21,7 +21,8 @@ void run_pipeline(AudioSource& source, const MixOptions& mix, const SinkFactory&
   if (!source.read(frame.get())) fail("no audio in input");
 
   AVChannelLayout layout = ordered_layout(frame->ch_layout);
-  SourceFormat src{AudioFormat(layout, frame->sample_rate, AVSampleFormat(frame->format)), source.source_bits()};
+  SourceFormat src{AudioFormat(layout, frame->sample_rate, AVSampleFormat(frame->format)), source.source_bits(),
+                   source.source_seconds()};
   av_channel_layout_uninit(&layout);
   std::unique_ptr<AudioSink> sink = make_sink(src);
   const AudioFormat& target = sink->input_format();

@@ -12,6 +12,7 @@ namespace lumt {
 struct SourceFormat {
   AudioFormat format;  // layout normalised to a known speaker order
   int bits = 0;        // bits the source really carries, 0 if unknown
+  double seconds = 0;  // play time from the headers, 0 if unknown
 };
 
 using SinkFactory = std::function<std::unique_ptr<AudioSink>(const SourceFormat&)>;

@@ -7,7 +7,8 @@
 namespace lumt {
 
 SplitWavSink::SplitWavSink(const std::string& stem, const std::string& separator, SpeakerNaming naming,
-                           const AVChannelLayout& layout, int sample_rate, int bits, OutputGuard& guard)
+                           const AVChannelLayout& layout, int sample_rate, int bits, double seconds,
+                           OutputGuard& guard)
     : format_(layout, sample_rate, bits > 16 ? AV_SAMPLE_FMT_S32P : AV_SAMPLE_FMT_S16P) {
   for (int i = 0; i < layout.nb_channels; ++i) {
     std::string path = stem + separator + speaker_name(layout, i, naming) + ".wav";
@@ -17,6 +18,7 @@ SplitWavSink::SplitWavSink(const std::string& stem, const std::string& separator
     av_channel_layout_from_mask(&spec.layout, AV_CH_LAYOUT_MONO);
     spec.sample_rate = sample_rate;
     spec.bits = bits;
+    spec.expected_bytes = seconds * sample_rate * (bits / 8);
     guard.track(path);
     files_.push_back(std::make_unique<EncodedFileSink>(path, spec));
   }

@@ -13,7 +13,7 @@ namespace lumt {
 class SplitWavSink : public AudioSink {
  public:
   SplitWavSink(const std::string& stem, const std::string& separator, SpeakerNaming naming,
-               const AVChannelLayout& layout, int sample_rate, int bits, OutputGuard& guard);
+               const AVChannelLayout& layout, int sample_rate, int bits, double seconds, OutputGuard& guard);
 
   const AudioFormat& input_format() const override { return format_; }
   void write(const AVFrame* frame) override;

@@ -48,7 +48,7 @@ std::unique_ptr<AudioSink> make_output_sink(const ConversionRequest& req, const 
 
   if (ext == "wavs") {
     const std::string stem = req.output.substr(0, req.output.size() - 5);
-    sink = std::make_unique<SplitWavSink>(stem, ".", SpeakerNaming::Eac3to, layout, rate, bits, guard);
+    sink = std::make_unique<SplitWavSink>(stem, ".", SpeakerNaming::Eac3to, layout, rate, bits, src.seconds, guard);
   } else {
     EncodingSpec spec;
     av_channel_layout_copy(&spec.layout, &layout);
@@ -70,6 +70,7 @@ std::unique_ptr<AudioSink> make_output_sink(const ConversionRequest& req, const 
     } else if (ext == "wav") {
       spec.muxer = "wav";
       spec.encoder = bits > 16 ? "pcm_s24le" : "pcm_s16le";
+      spec.expected_bytes = src.seconds * rate * layout.nb_channels * (bits / 8);
     } else if (ext == "flac") {
       spec.muxer = "flac";
       spec.encoder = "flac";

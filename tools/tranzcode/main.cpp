@@ -72,7 +72,7 @@ void convert(const std::string& in, const std::string& out, const WavHeader& hea
       std::string stem = out;
       if (stem.size() > 4 && stem.compare(stem.size() - 4, 4, ".wav") == 0) stem.resize(stem.size() - 4);
       return std::make_unique<SplitWavSink>(stem, "-", SpeakerNaming::Tranzcode, src.format.layout,
-                                            src.format.sample_rate, bits, guard);
+                                            src.format.sample_rate, bits, src.seconds, guard);
     }
     EncodingSpec spec;
     spec.muxer = "wav";
@@ -80,6 +80,7 @@ void convert(const std::string& in, const std::string& out, const WavHeader& hea
     av_channel_layout_copy(&spec.layout, &src.format.layout);
     spec.sample_rate = src.format.sample_rate;
     spec.bits = bits;
+    spec.expected_bytes = src.seconds * src.format.sample_rate * src.format.layout.nb_channels * (bits / 8);
     guard.track(out);
     auto sink = std::make_unique<EncodedFileSink>(out, spec);
     av_channel_layout_uninit(&spec.layout);
