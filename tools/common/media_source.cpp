@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "common/file_names.h"
 #include "common/tool_failure.h"
 
 extern "C" {
@@ -13,15 +14,6 @@ extern "C" {
 
 namespace lumt {
 namespace {
-
-std::string lower_extension(const std::string& path) {
-  auto dot = path.find_last_of('.');
-  auto slash = path.find_last_of('/');
-  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return "";
-  std::string ext = path.substr(dot + 1);
-  std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
-  return ext;
-}
 
 bool declares_exact_length(AVCodecID id) {
   switch (id) {

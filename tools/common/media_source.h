@@ -26,7 +26,6 @@ class MediaSource : public AudioSource {
 
   AVFormatContext* format() const { return fmt_; }
   AVStream* stream() const { return fmt_->streams[stream_index_]; }
-  AVCodecContext* decoder() const { return dec_; }
   // Reads the next packet of the audio stream (report use); false at the end.
   bool read_packet(AVPacket* pkt);
 

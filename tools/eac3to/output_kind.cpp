@@ -6,19 +6,11 @@
 #include "common/dts_framing.h"
 #include "common/encoded_file_sink.h"
 #include "common/split_wav_sink.h"
+#include "common/file_names.h"
 #include "common/tool_failure.h"
 
 namespace lumt {
 namespace {
-
-std::string extension(const std::string& path) {
-  auto dot = path.find_last_of('.');
-  auto slash = path.find_last_of('/');
-  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return "";
-  std::string ext = path.substr(dot + 1);
-  std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
-  return ext;
-}
 
 int output_bits(const ConversionRequest& req, const SourceFormat& src) {
   if (req.to_16_bits) return 16;
@@ -33,14 +25,14 @@ int output_bits(const ConversionRequest& req, const SourceFormat& src) {
 }  // namespace
 
 void check_output_extension(const std::string& output) {
-  const std::string ext = extension(output);
+  const std::string ext = lower_extension(output);
   for (const char* ok : {"dts", "ac3", "wav", "flac", "m4a", "pcm", "wavs"})
     if (ext == ok) return;
   fail("unsupported output type: ." + ext);
 }
 
 std::unique_ptr<AudioSink> make_output_sink(const ConversionRequest& req, const SourceFormat& src, OutputGuard& guard) {
-  const std::string ext = extension(req.output);
+  const std::string ext = lower_extension(req.output);
   AVChannelLayout layout = mixed_layout(src.format.layout, req.mix);
   const int rate = req.resample_to ? req.resample_to : src.format.sample_rate;
   const int bits = output_bits(req, src);

@@ -9,6 +9,7 @@
 #include "common/channel_text.h"
 #include "common/dts_framing.h"
 #include "common/media_source.h"
+#include "common/file_names.h"
 #include "common/tool_failure.h"
 #include "common/wav_header.h"
 
@@ -32,14 +33,6 @@ std::string join(const std::string& prefix, const Pieces& p) {
   return line;
 }
 
-std::string lower_extension(const std::string& path) {
-  auto dot = path.find_last_of('.');
-  auto slash = path.find_last_of('/');
-  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return "";
-  std::string ext = path.substr(dot + 1);
-  std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
-  return ext;
-}
 
 AVChannelLayout wav_layout(const WavHeader& h) {
   AVChannelLayout l{};
