@@ -119,6 +119,13 @@ TEST(ToolsChannelOrder, TranzcodeTakesPlainWavAsPcm) {
   ASSERT_EQ(info.exit_code, 0);
   EXPECT_NE(info.output.find("FileType: WAV\r\n"), std::string::npos);
   EXPECT_NE(info.output.find("Channels: 2 [2.0]\r\n"), std::string::npos);
+  // A DTS sync pattern that music happens to hold is no DTS stream.
+  std::string wav = read_file(sources().cd_wav());
+  wav.replace(44 + 400, 4, "\x7F\xFE\x80\x01", 4);
+  write_file(dir.path("chance.wav"), wav);
+  info = run_tool("tranzcode.exe", {dir.path("chance.wav"), "/im"});
+  EXPECT_NE(info.output.find("FileType: WAV\r\n"), std::string::npos) << info.output;
+
   ASSERT_EQ(run_tool("tranzcode.exe", {sources().cd_wav(), dir.path("s.wav")}).exit_code, 0);
   EXPECT_EQ(tone_of_mono(dir.path("s-FL.wav")), 300);
   EXPECT_EQ(tone_of_mono(dir.path("s-FR.wav")), 400);

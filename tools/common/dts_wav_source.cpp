@@ -8,12 +8,14 @@
 namespace lumt {
 namespace {
 
-constexpr size_t kScanBytes = 64 * 1024;
+constexpr size_t kScanBytes = 1024 * 1024;  // rips may start with a few hundred ms of silence
 constexpr size_t kReadBytes = 64 * 1024;
 
 }  // namespace
 
-DtsPacking find_dts_in_wav(const std::string& path, const WavHeader& header) {
+namespace {
+
+DtsPacking find_sync(const std::string& path, const WavHeader& header) {
   if (header.format_tag != 1 || header.channels != 2 || header.bits != 16) return DtsPacking::None;
   std::FILE* f = std::fopen(path.c_str(), "rb");
   if (!f) fail("cannot open input: " + path);
@@ -33,6 +35,24 @@ DtsPacking find_dts_in_wav(const std::string& path, const WavHeader& header) {
       return DtsPacking::Le14;
   }
   return DtsPacking::None;
+}
+
+}  // namespace
+
+DtsPacking find_dts_in_wav(const std::string& path, const WavHeader& header) {
+  const DtsPacking packing = find_sync(path, header);
+  if (packing == DtsPacking::None) return packing;
+  // Music can hold a sync pattern by chance: only a stream whose first
+  // frame decodes counts as DTS.
+  try {
+    DtsWavSource probe(path, header);
+    AVFrame* frame = av_frame_alloc();
+    const bool ok = probe.read(frame);
+    av_frame_free(&frame);
+    return ok ? packing : DtsPacking::None;
+  } catch (const ToolFailure&) {
+    return DtsPacking::None;
+  }
 }
 
 DtsWavSource::DtsWavSource(const std::string& path, const WavHeader& header) {

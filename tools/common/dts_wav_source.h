@@ -15,7 +15,8 @@ namespace lumt {
 // How a DTS stream is stored in the data chunk of a WAV file.
 enum class DtsPacking { None, Be16, Le16, Be14, Le14 };
 
-// Looks for a DTS core sync word near the start of the WAV's audio data.
+// Looks for a DTS core stream near the start of the WAV's audio data (a
+// sync word whose frame decodes).
 DtsPacking find_dts_in_wav(const std::string& path, const WavHeader& header);
 
 // The DTS stream inside a WAV file (the DTS music-CD form), parsed and

@@ -1,7 +1,6 @@
 #include "eac3to/output_kind.h"
 
 #include <algorithm>
-#include <cctype>
 
 #include "common/dts_framing.h"
 #include "common/encoded_file_sink.h"
