@@ -103,14 +103,12 @@ void ffmpeg(const std::vector<std::string>& args) {
 
 void make_tone_file(const std::string& path, const std::string& layout, int rate, double seconds,
                     const std::vector<std::string>& codec_args) {
+  // Channel counts of the FFmpeg layout names the tests use.
+  static const std::vector<std::pair<std::string, int>> kCounts = {
+      {"mono", 1}, {"stereo", 2}, {"2.1", 3}, {"quad", 4}, {"5.0", 5}, {"5.1", 6}, {"6.1", 7}, {"7.1", 8}};
   int channels = 0;
-  {
-    // Count the channels of the layout name through ffmpeg's own naming.
-    static const std::vector<std::pair<std::string, int>> kCounts = {
-        {"mono", 1}, {"stereo", 2}, {"2.1", 3}, {"quad", 4}, {"5.0", 5}, {"5.1", 6}, {"6.1", 7}, {"7.1", 8}};
-    for (const auto& [name, n] : kCounts)
-      if (name == layout) channels = n;
-  }
+  for (const auto& [name, n] : kCounts)
+    if (name == layout) channels = n;
   ASSERT_GT(channels, 0) << layout;
   // One expression per channel, in the layout's own order.
   std::ostringstream expr;

@@ -24,9 +24,10 @@ RunResult run_tool(const std::string& name, const std::vector<std::string>& args
 // Runs the ffmpeg program with `args` (after "-v error -y"); asserts success.
 void ffmpeg(const std::vector<std::string>& args);
 
-// One second-ish test signal: a different sine per channel, so that channel
-// order can be checked. Frequencies are those of kToneHz in channel order
-// of the layout given (FFmpeg layout names: "stereo", "5.1", "7.1"...).
+// A test signal with a different sine per channel, so that channel order can
+// be checked: kToneHz in the channel order of the layout given (FFmpeg
+// layout names: "stereo", "5.1", "7.1"...). The fourth tone is low, since
+// that channel is the LFE of 5.1 and 7.1.
 extern const std::vector<int> kToneHz;
 void make_tone_file(const std::string& path, const std::string& layout, int rate, double seconds,
                     const std::vector<std::string>& codec_args);

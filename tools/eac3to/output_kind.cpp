@@ -4,8 +4,8 @@
 
 #include "common/dts_framing.h"
 #include "common/encoded_file_sink.h"
-#include "common/split_wav_sink.h"
 #include "common/file_names.h"
+#include "common/split_wav_sink.h"
 #include "common/tool_failure.h"
 
 namespace lumt {
