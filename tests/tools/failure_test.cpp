@@ -9,7 +9,7 @@
 namespace toolstest {
 namespace {
 
-enum class BadInput { Missing, Empty, TruncatedWav, TruncatedFlac, Garbage, Text };
+enum class BadInput { Missing, Empty, TruncatedWav, WavCutOnASample, TruncatedFlac, Garbage, Text };
 
 std::string make_bad_input(const TempDir& dir, BadInput kind) {
   switch (kind) {
@@ -22,6 +22,13 @@ std::string make_bad_input(const TempDir& dir, BadInput kind) {
       std::string wav = read_file(sources().cd_wav());
       write_file(dir.path("cut.wav"), wav.substr(0, wav.size() / 2));
       return dir.path("cut.wav");
+    }
+    case BadInput::WavCutOnASample: {
+      // Whole samples only: nothing but the declared length shows the cut.
+      std::string wav = read_file(sources().cd_wav());
+      const size_t data = wav.find("data") + 8;
+      write_file(dir.path("cut whole.wav"), wav.substr(0, data + (wav.size() - data) / 2 / 4 * 4));
+      return dir.path("cut whole.wav");
     }
     case BadInput::TruncatedFlac: {
       std::string flac = read_file(sources().flac96());
@@ -76,8 +83,8 @@ std::vector<ToolLine> tool_lines() {
 }
 
 TEST(ToolsFailure, BadInputsFailHonestlyInEveryTool) {
-  for (BadInput kind : {BadInput::Missing, BadInput::Empty, BadInput::TruncatedWav, BadInput::TruncatedFlac,
-                        BadInput::Garbage, BadInput::Text}) {
+  for (BadInput kind : {BadInput::Missing, BadInput::Empty, BadInput::TruncatedWav, BadInput::WavCutOnASample,
+                        BadInput::TruncatedFlac, BadInput::Garbage, BadInput::Text}) {
     for (const ToolLine& line : tool_lines()) {
       TempDir dir;
       const std::string in = make_bad_input(dir, kind);
@@ -97,6 +104,22 @@ TEST(ToolsFailure, TruncatedFlacReportStillParses) {
   TempDir dir;
   RunResult r = run_tool("eac3to.exe", {make_bad_input(dir, BadInput::TruncatedFlac)});
   EXPECT_EQ(parse_report(r.output).format, "flac");
+}
+
+// The counterpart of a cut WAV: one written to a pipe keeps the placeholder
+// length 0xFFFFFFFF, and its data runs to the end of the file.
+TEST(ToolsFailure, WavOfUnknownLengthIsReadToTheEnd) {
+  TempDir dir;
+  std::string wav = read_file(sources().cd_wav());
+  const size_t data = wav.find("data") + 4;
+  wav.replace(4, 4, "\xFF\xFF\xFF\xFF", 4);
+  wav.replace(data, 4, "\xFF\xFF\xFF\xFF", 4);
+  const std::string piped = dir.path("piped.wav");
+  write_file(piped, wav);
+  const Report r = parse_report(run_tool("eac3to.exe", {piped}).output);
+  EXPECT_EQ(r.format + " " + r.kbps + " " + r.khz, "wav 1411 44.1");
+  ASSERT_EQ(run_tool("eac3to.exe", {piped, dir.path("o.flac")}).exit_code, 0);
+  EXPECT_EQ(decode(dir.path("o.flac")), decode(sources().cd_wav()));
 }
 
 TEST(ToolsFailure, UnwritableOutputFolders) {

@@ -6,6 +6,7 @@
 
 #include "common/file_names.h"
 #include "common/tool_failure.h"
+#include "common/wav_header.h"
 
 extern "C" {
 #include <libavutil/opt.h>
@@ -31,6 +32,8 @@ MediaSource::MediaSource(const std::string& path, bool open_decoder) {
   if (stat(path.c_str(), &st) != 0) fail("input not found: " + path);
   if (!S_ISREG(st.st_mode)) fail("input is not a file: " + path);
   if (st.st_size == 0) fail("input is empty: " + path);
+  // FFmpeg reads a WAV cut on a sample boundary as a shorter, whole one.
+  if (auto wav = read_wav_header(path); wav && wav->truncated()) fail("input is truncated");
 
   fmt_ = avformat_alloc_context();
   if (!fmt_) fail("out of memory");

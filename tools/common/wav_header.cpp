@@ -58,6 +58,9 @@ std::optional<WavHeader> read_wav_header(const std::string& path) {
       if (!have_fmt) fail("WAV data before its format chunk");
       h.data_offset = pos + 8;
       h.data_size = (rf64 && size == 0xFFFFFFFFu) ? rf64_data_size : size;
+      // A writer that could not seek back (a pipe) leaves the placeholder
+      // size: the data then runs to the end of the file.
+      if (!rf64 && size == 0xFFFFFFFFu && h.file_size > h.data_offset) h.data_size = h.file_size - h.data_offset;
       if (h.channels == 0 || h.sample_rate == 0 || h.block_align == 0 || h.bits == 0) fail("broken WAV format chunk");
       return h;
     }
