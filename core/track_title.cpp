@@ -13,11 +13,9 @@ namespace lum {
 namespace {
 
 opencc_t t2s_converter() {
-  static opencc_t od = [] {
-    opencc_t h = opencc_open("t2s.json");
-    if (h == reinterpret_cast<opencc_t>(-1)) h = opencc_open("/usr/share/opencc/t2s.json");
-    return h;
-  }();
+  // Never the bare name: OpenCC would look in the current folder first, where
+  // any file of that name would decide the conversion.
+  static opencc_t od = opencc_open(LUMAREST_OPENCC_T2S);
   return od;
 }
 

@@ -1,6 +1,10 @@
 #include "core/paths.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
 
 #include "core/encoding.h"
 #include "core/track_title.h"
@@ -59,6 +63,29 @@ TEST(TrackTitle, TwoByteCharactersEndingInSeparatorCodesSurvive) {
   std::string name = std::string("\x95\x5C") + "\x81\x7C";
   EXPECT_EQ(track_title_from_path("/x/" + name + ".wav", false), name);
   EXPECT_EQ(file_name_of("/x/" + name), name);
+}
+
+TEST(TrackTitleDeathTest, AConversionFileInTheCurrentFolderIsNotRead) {
+  // A fresh process, so the converter is opened after the change of folder.
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        char folder[] = "/tmp/lumarest_t2sXXXXXX";
+        if (!::mkdtemp(folder) || ::chdir(folder) != 0) std::_Exit(2);
+        // A valid configuration that leaves traditional characters alone.
+        std::FILE* f = std::fopen("t2s.json", "w");
+        std::fputs(R"({"name": "other", "segmentation": {"type": "mmseg",
+                      "dict": {"type": "ocd2", "file": "STPhrases.ocd2"}},
+                      "conversion_chain": [{"dict": {"type": "ocd2",
+                      "file": "STCharacters.ocd2"}}]})",
+                   f);
+        std::fclose(f);
+        bool simplified = track_title_from_path(G("/x/國語.wav"), false) == G("国语");
+        std::remove("t2s.json");
+        ::rmdir(folder);
+        std::_Exit(simplified ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace
