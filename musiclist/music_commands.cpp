@@ -1,5 +1,8 @@
 #include "musiclist/music_commands.h"
 
+#include <algorithm>
+#include <utility>
+
 #include "core/encoding.h"
 #include "core/gbk_text.h"
 #include "core/paths.h"
@@ -40,26 +43,45 @@ void add_music_files(MusicList& list, IMusicListView& view, const std::vector<st
   view.fit_path_column();
 }
 
-int find_files(std::string& folder, std::string_view patterns, std::vector<std::string>& results,
-               bool recurse, IMusicListView* view) {
+namespace {
+
+using FolderId = std::pair<uint64_t, uint64_t>;
+
+// `open` holds the folders from the start of the walk down to this one: a
+// link back to one of them would send the walk round for ever.
+void find_files_in(std::string& folder, const std::vector<std::string>& pattern_list,
+                   std::vector<std::string>& results, bool recurse, IMusicListView* view,
+                   std::vector<FolderId>& open) {
   folder = with_trailing_separator(folder);
-  std::vector<std::string> pattern_list =
-      patterns.empty() ? std::vector<std::string>{"*.*"} : text::split(patterns, "|");
   for (const auto& pattern : pattern_list)
     for (auto& name : fs::list_folder(folder, pattern, fs::EntryKind::Files))
       results.push_back(folder + name);
-  if (recurse) {
-    auto subfolders = fs::list_folder(folder, "*", fs::EntryKind::Folders);
-    for (const auto& name : subfolders) {
-      if (view) {
-        view->set_busy_cursor(true);
-        view->process_events();
-      }
-      std::string sub = folder + name;
-      find_files(sub, patterns, results, true, view);
+  if (!recurse) return;
+  auto subfolders = fs::list_folder(folder, "*", fs::EntryKind::Folders);
+  for (const auto& name : subfolders) {
+    if (view) {
+      view->set_busy_cursor(true);
+      view->process_events();
     }
-    if (view && !subfolders.empty()) view->set_busy_cursor(false);
+    std::string sub = folder + name;
+    auto id = fs::folder_identity(sub);
+    if (!id || std::find(open.begin(), open.end(), *id) != open.end()) continue;
+    open.push_back(*id);
+    find_files_in(sub, pattern_list, results, true, view, open);
+    open.pop_back();
   }
+  if (view && !subfolders.empty()) view->set_busy_cursor(false);
+}
+
+}  // namespace
+
+int find_files(std::string& folder, std::string_view patterns, std::vector<std::string>& results,
+               bool recurse, IMusicListView* view) {
+  std::vector<std::string> pattern_list =
+      patterns.empty() ? std::vector<std::string>{"*.*"} : text::split(patterns, "|");
+  std::vector<FolderId> open;
+  if (auto id = fs::folder_identity(folder)) open.push_back(*id);
+  find_files_in(folder, pattern_list, results, recurse, view, open);
   return static_cast<int>(results.size());
 }
 

@@ -302,4 +302,11 @@ bool wildcard_match(const std::string& pattern, const std::string& name) {
   return match_from(pattern, 0, name, 0);
 }
 
+std::optional<std::pair<uint64_t, uint64_t>> folder_identity(const std::string& path) {
+  struct stat st {};
+  if (path.empty() || ::stat(native(path).c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
+    return std::nullopt;
+  return std::pair<uint64_t, uint64_t>(st.st_dev, st.st_ino);
+}
+
 }  // namespace lum::fs

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace lum::fs {
@@ -37,5 +38,9 @@ enum class EntryKind { Files, Folders };
 std::vector<std::string> list_folder(const std::string& folder, const std::string& pattern,
                                      EntryKind kind);
 bool wildcard_match(const std::string& pattern, const std::string& name);
+
+// What names a folder on its device (device and inode), the same through every
+// link that leads to it; nothing when it cannot be read.
+std::optional<std::pair<uint64_t, uint64_t>> folder_identity(const std::string& path);
 
 }  // namespace lum::fs

@@ -1,6 +1,7 @@
 #include "musiclist/music_commands.h"
 
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -199,6 +200,22 @@ TEST_F(MusicCommands, AFolderThatCannotBeReadIsSkippedSilently) {
   std::string folder = tmp.path() + "m/";
   find_files(folder, "*.wav", results, true, &view);
   EXPECT_EQ(relative(results, folder), (Names{"a.wav", "z/c.wav"}));
+}
+
+TEST_F(MusicCommands, LinksBackUpTheTreeAreNotWalkedRoundAgain) {
+  tmp.write("m/a.wav", "");
+  tmp.write("m/sub/b.wav", "");
+  tmp.write("other/c.wav", "");
+  // Two links to the folder itself would make the walk grow without end;
+  // a link to a folder outside the tree is followed like any subfolder.
+  ASSERT_EQ(symlink("..", (tmp.path() + "m/sub/up").c_str()), 0);
+  ASSERT_EQ(symlink(".", (tmp.path() + "m/self").c_str()), 0);
+  ASSERT_EQ(symlink((tmp.path() + "other").c_str(), (tmp.path() + "m/out").c_str()), 0);
+  std::vector<std::string> results;
+  std::string folder = tmp.path() + "m/";
+  find_files(folder, "*.wav", results, true, &view);
+  std::sort(results.begin(), results.end());
+  EXPECT_EQ(relative(results, folder), (Names{"a.wav", "out/c.wav", "sub/b.wav"}));
 }
 
 TEST_F(MusicCommands, AFolderWithoutReadPermissionIsSkipped) {
