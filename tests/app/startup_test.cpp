@@ -2,6 +2,7 @@
 
 #include "app/global_setup.h"
 #include "app/home_browser.h"
+#include "app/registry_write.h"
 #include "app/skin.h"
 #include "app/window_fixture.h"
 #include "core/encoding.h"
@@ -47,6 +48,22 @@ TEST_F(Startup, CreationStepsSetTheGlobalStateAndAttachTheSkin) {
   EXPECT_EQ(*sheet, std::string(skin_sheet_bytes().constData(), skin_sheet_bytes().size()));
   EXPECT_FALSE(sheet->empty());
   EXPECT_EQ(qApp->styleSheet().toUtf8().toStdString(), *sheet);
+  qApp->setStyleSheet({});
+}
+
+TEST_F(Startup, ApplicationsAreFoundBeforeTheToolsAreProvisioned) {
+  const std::string surcode =
+      tmp.write("opt/Minnetonka Audio Software/SurCode MLP/surcodemlp.exe", "program");
+  open_window(tmp.path() + "out/");
+
+  EXPECT_EQ(window->state().app_path(AppKind::SurCodeMlp), surcode);
+  // Each step marks what it handles; the order of the marks is the order of
+  // the steps. The program here is not named ".exe", so it gets no mark.
+  const std::string tools = home() + "Encoder/";
+  EXPECT_EQ(window->platform().registry().value_names(
+                RegistryRoot::CurrentUser, window->platform().registry_view(), kCompatLayersKey),
+            (Names{surcode, tools + "eac3to.exe", tools + "lame.exe", tools + "mac.exe",
+                   tools + "Tranzcode.exe", tools + "neroAacEnc.exe"}));
   qApp->setStyleSheet({});
 }
 
