@@ -103,7 +103,9 @@ TEST_F(MainWindowTest, ToolbarHasElevenButtonsWithCaptionsAndTooltips) {
   for (int i = 0; i < 11; ++i) {
     EXPECT_EQ(actions[i]->text(), QString::fromUtf8(expected[i].first)) << i;
     EXPECT_FALSE(actions[i]->icon().isNull()) << i;
-    if (expected[i].second) EXPECT_EQ(actions[i]->toolTip(), QString::fromUtf8(expected[i].second));
+    if (expected[i].second) {
+      EXPECT_EQ(actions[i]->toolTip(), QString::fromUtf8(expected[i].second));
+    }
   }
   EXPECT_EQ(window->toolbar().geometry(), QRect(8, 8, 720, 58));
 }
