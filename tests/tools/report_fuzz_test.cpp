@@ -2,6 +2,7 @@
 // quickly with a report or a one-line error, and never crash.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <random>
 
 #include "tools/source_files.h"
@@ -82,6 +83,27 @@ TEST(ToolsReportFuzz, MutatedFilesNeverCrashOrHang) {
     }
   }
   EXPECT_GT(reports, 0);  // the mutations leave some files readable
+}
+
+// A raw-stream parser that finds no frame reads on and on into one packet:
+// a large file of zeros under a stream's extension is given up on after a
+// bounded read, not after reading (and holding) all of it.
+TEST(ToolsReportFuzz, ZerosUnderAStreamsNameAreGivenUpEarly) {
+  TempDir dir;
+  for (const char* name : {"zeros.dts", "zeros.ac3", "zeros.mp2"}) {
+    const std::string path = dir.path(name);
+    write_file(path, "");
+    std::filesystem::resize_file(path, 4ull << 30);  // sparse: no disk space used
+    for (const std::vector<std::string>& args : {std::vector<std::string>{path},
+                                                 std::vector<std::string>{path, dir.path("o.flac")}}) {
+      RunResult r = run_tool("eac3to.exe", args, 60);
+      SCOPED_TRACE(std::string(name) + " with " + std::to_string(args.size()) + " file(s)");
+      ASSERT_FALSE(r.timed_out);
+      ASSERT_FALSE(r.crashed) << r.output;
+      EXPECT_EQ(r.exit_code, 1) << r.output;
+      EXPECT_FALSE(file_exists(dir.path("o.flac")));
+    }
+  }
 }
 
 }  // namespace

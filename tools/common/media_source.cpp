@@ -25,6 +25,11 @@ bool declares_exact_length(AVCodecID id) {
   }
 }
 
+// A raw-stream parser that finds no frame end keeps reading into one
+// packet, past any probe size: stop the look for a stream after this many
+// bytes, whatever the demuxer does.
+constexpr int64_t kProbeReadLimit = 32 << 20;
+
 }  // namespace
 
 MediaSource::MediaSource(const std::string& path, bool open_decoder) {
@@ -41,6 +46,12 @@ MediaSource::MediaSource(const std::string& path, bool open_decoder) {
   fmt_->probesize = 4 << 20;
   fmt_->max_analyze_duration = 5 * AV_TIME_BASE;
   fmt_->format_probesize = 1 << 20;
+  fmt_->interrupt_callback.opaque = this;
+  fmt_->interrupt_callback.callback = [](void* opaque) {
+    const auto* self = static_cast<const MediaSource*>(opaque);
+    return int(self->probing_ && self->fmt_->pb && self->fmt_->pb->bytes_read > kProbeReadLimit);
+  };
+  probing_ = true;
 
   const AVInputFormat* forced = nullptr;
   AVDictionary* opts = nullptr;
@@ -57,6 +68,7 @@ MediaSource::MediaSource(const std::string& path, bool open_decoder) {
   }
   r = avformat_find_stream_info(fmt_, nullptr);
   if (r < 0) fail("unreadable input: " + path);
+  probing_ = false;
   // The first audio track, as a disc's soundtrack lists them.
   for (unsigned i = 0; i < fmt_->nb_streams && stream_index_ < 0; ++i)
     if (fmt_->streams[i]->codecpar->codec_type == AVMEDIA_TYPE_AUDIO) stream_index_ = int(i);

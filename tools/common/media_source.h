@@ -38,6 +38,7 @@ class MediaSource : public AudioSource {
   bool finished_ = false;
   int64_t decoded_samples_ = 0;
   int64_t declared_samples_ = 0;  // from the headers, when they say it exactly
+  bool probing_ = false;          // reads are capped while the stream is looked for
 };
 
 // Raw .pcm files carry no header: we read and write them as interleaved
