@@ -8,6 +8,7 @@
 #include "app/fonts.h"
 #include "app/global_setup.h"
 #include "app/main_window.h"
+#include "app/qt_texts.h"
 #include "app/skin.h"
 #include "app/tool_provisioning.h"
 #include "app/work_folders.h"
@@ -41,6 +42,7 @@ int run_program(int argc, char** argv) {
   GlobalState state;  // empty, released with the window at exit
 
   QApplication app(argc, argv);
+  use_chinese_qt_texts(app);
   use_program_fonts();
 
   write_skin_library("");

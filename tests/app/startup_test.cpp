@@ -1,7 +1,12 @@
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QTest>
+#include <QTranslator>
 
 #include "app/global_setup.h"
 #include "app/home_browser.h"
+#include "app/qt_texts.h"
 #include "app/registry_write.h"
 #include "app/skin.h"
 #include "app/window_fixture.h"
@@ -103,6 +108,23 @@ TEST(Skin, LibraryIsWrittenAsCarriedAndOnlyTheEmptyPasswordAttaches) {
   EXPECT_FALSE(SkinH_AttachEx(tmp.path() + "missing.she", ""));
   EXPECT_TRUE(SkinH_AttachEx(tmp.path() + "skin.she", ""));
   qApp->setStyleSheet({});
+}
+
+TEST(QtTexts, DialogsSpeakChineseLikeTheRestOfTheProgram) {
+  QTranslator* translator = use_chinese_qt_texts(*qApp);
+  ASSERT_NE(translator, nullptr) << "Qt's translations (qt6-translations-l10n) are missing";
+  QMessageBox box;
+  box.setStandardButtons(QMessageBox::Ok | QMessageBox::Yes | QMessageBox::No);
+  const std::pair<QMessageBox::StandardButton, const char*> buttons[] = {
+      {QMessageBox::Ok, "确定"}, {QMessageBox::Yes, "是"}, {QMessageBox::No, "否"}};
+  // Chinese captions carry their shortcut letter after the word: "否(&N)".
+  for (auto [button, text] : buttons)
+    EXPECT_TRUE(box.button(button)->text().startsWith(QString::fromUtf8(text)))
+        << box.button(button)->text().toStdString();
+  QFileDialog dialog;
+  EXPECT_EQ(dialog.labelText(QFileDialog::Reject), QString::fromUtf8("取消"));
+  qApp->removeTranslator(translator);
+  delete translator;
 }
 
 TEST_F(Startup, BrowserBoxReloadsOnTheFirstActivationOnly) {
