@@ -1,5 +1,7 @@
 #include "convert/convert_music.h"
 
+#include <set>
+
 #include "convert/conversion_target.h"
 #include "convert/encoder_leftovers.h"
 #include "convert/list_column.h"
@@ -34,12 +36,13 @@ class ConversionRun {
         temp_wav_(folder_ + kTempWavName) {}
 
   void run() {
+    const int rows = ctx_.list.row_count();
+    for (int row = 0; row < rows; ++row) sources_.insert(ctx_.list.cell(row, kColPath));
     if (target_.index() <= 3) check_encoder_installed(ctx_, target_.index());
     ctx_.state.stop_requested = false;
     ctx_.panel.show();
     ctx_.panel.process_events();
 
-    const int rows = ctx_.list.row_count();
     for (int row = 0; row < rows; ++row) {
       if (ctx_.state.stop_requested) break;
       // Rows removed while a tool ran are simply not there any more.
@@ -56,25 +59,28 @@ class ConversionRun {
     ctx_.panel.process_events();
   }
   void set_status(int row, const char* utf8) { ctx_.list.set_cell(row, kColStatus, G(utf8)); }
-  // A tool never writes onto the track's own file (a source kept in the
-  // target folder under the name of a temporary or intermediate file).
-  void run_tool(const ToolCommand& c) {
-    if (!c.files.empty() && c.files.back() == row_path_) return;
+  // A music file of the list may lie in the target folder under the name of
+  // another track's output, temporary or intermediate file: a tool never
+  // writes onto it, and it is never deleted.
+  // A step that would write onto one is not run, and the track's later
+  // steps neither, since they would read that music in place of the track's.
+  bool is_source(const std::string& path) const { return sources_.count(path) > 0; }
+  bool run_tool(const ToolCommand& c) {
+    if (!c.files.empty() && is_source(c.files.back())) return false;
     ctx_.runner.run(c, false);
+    return true;
   }
-
-  // Never let a temporary or replaced file be one of the user's sources.
-  void remove_unless_source(const std::string& path, const std::string& source) {
-    if (path != source) fs::remove_file(path);
+  void remove_unless_source(const std::string& path) {
+    if (!is_source(path)) fs::remove_file(path);
   }
 
   void convert_row(int row) {
     const std::string path = ctx_.list.cell(row, kColPath);
-    row_path_ = path;
+    sources_.insert(path);  // a row edited while a tool ran
     const std::string title = track_title_from_path(path, false);
     const std::string output = folder_ + title + "." + target_.extension;
 
-    if (replace_existing_ && fs::exists(output)) remove_unless_source(output, path);
+    if (replace_existing_ && fs::exists(output)) remove_unless_source(output);
     set_status(row, "正在转换…");
     if (fs::exists(output)) {
       set_status(row, "已经存在！");
@@ -90,10 +96,11 @@ class ConversionRun {
 
     std::string source = path;
     bool dtswav = false;
+    bool pre_step_ran = true;
     if (extension_of(path) == "ape") {
       ctx_.panel.set_text(title + G("：正在分析音轨数据……"));
-      remove_unless_source(temp_wav_, path);
-      run_tool(ape_decode_command(tools_, path, temp_wav_));
+      remove_unless_source(temp_wav_);
+      pre_step_ran = run_tool(ape_decode_command(tools_, path, temp_wav_));
       source = temp_wav_;
     } else if (is_dtswav_candidate(path, info)) {
       say(title + G("：正在分析音轨数据……"));
@@ -105,8 +112,8 @@ class ConversionRun {
         // SurCode CD Pro DTS takes the DTSWAV file as it is.
         if (target_.id != TargetId::DtsCd) {
           say(title + G("：还原DTSWAV格式音轨数据，请耐心等候……"));
-          remove_unless_source(temp_wav_, path);
-          run_tool(dtswav_restore_command(tools_, path, temp_wav_));
+          remove_unless_source(temp_wav_);
+          pre_step_ran = run_tool(dtswav_restore_command(tools_, path, temp_wav_));
           source = temp_wav_;
         }
       }
@@ -116,7 +123,7 @@ class ConversionRun {
     const std::string format_column = ctx_.list.cell(row, kColFormat);
     if (target_.already_in_form(TrackForm{info, dtswav, format_column})) {
       fs::copy_file(path, output);
-    } else {
+    } else if (pre_step_ran) {
       encode(source, title, channels, rate);
     }
 
@@ -141,13 +148,14 @@ class ConversionRun {
         break;
     }
     EncoderSteps steps = encoder_steps(tools_, target_, source, folder_, title, channels, rate);
-    for (const auto& c : steps.commands) run_tool(c);
-    if (!steps.intermediate.empty()) remove_unless_source(steps.intermediate, source);
+    for (const auto& c : steps.commands)
+      if (!run_tool(c)) break;
+    if (!steps.intermediate.empty()) remove_unless_source(steps.intermediate);
   }
 
   void finish() {
     ctx_.panel.hide();
-    fs::remove_file(temp_wav_);
+    remove_unless_source(temp_wav_);
     delete_encoder_text_files(ctx_.state.output_root);
 
     if (ctx_.dialogs.message(G("转换为") + target_.extension + G("格式完成,是否立即查看？"), "",
@@ -171,7 +179,7 @@ class ConversionRun {
   const std::string folder_;
   const std::string temp_wav_;
   std::string failed_tracks_;
-  std::string row_path_;
+  std::set<std::string> sources_;  // every music file of the list
 };
 
 }  // namespace

@@ -74,7 +74,9 @@ TEST_F(ConvertE2E, EachConsoleTargetMakesItsForm) {
     const std::string out_path = out(c.output);
     EXPECT_EQ(list.cell(0, kColStatus), G("转换成功！")) << c.output;
     EXPECT_GT(fs::size_of(out_path), 0) << c.output;
-    if (*c.summary) EXPECT_EQ(media::stream_summary(out_path), c.summary) << c.output;
+    if (*c.summary) {
+      EXPECT_EQ(media::stream_summary(out_path), c.summary) << c.output;
+    }
   }
   // A 24-bit 48 kHz WAV is already in form for WAV(DVD).
   convert(5);

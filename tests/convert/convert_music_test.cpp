@@ -138,6 +138,29 @@ TEST_F(ConvertMusic, ReplacingNeverDeletesTheSourceItself) {
   EXPECT_EQ(list.cell(0, kColStatus), G("已经存在！"));
 }
 
+TEST_F(ConvertMusic, MusicOfOtherRowsIsNeverWrittenOntoOrDeleted) {
+  // Unchecked rows whose files sit in the target folder under the names of
+  // another track's intermediate and of the temporary WAV.
+  tools.eac3to_reports = {{"six.flac", convert_test::k51Report}, {"a.ape", "APE, 0:00:01, 16 bits, 44.1kHz"}};
+  add("six.flac");
+  add("a.ape");
+  const std::string mine = out("MP3/six.wav"), temp = out("MP3/Music_temp.wav");
+  for (const std::string& path : {mine, temp}) {
+    fs::write_file(path, "the user's music");
+    std::array<std::string, kMusicColumnCount> cells{};
+    cells[kColPath] = path;
+    list.append_rows({cells});
+  }
+
+  convert(8);
+
+  for (const std::string& path : {mine, temp}) EXPECT_EQ(read(path), "the user's music") << path;
+  // Neither track was encoded from the other music in place of its own.
+  EXPECT_EQ(list.cell(0, kColStatus), G("转换失败！"));
+  EXPECT_EQ(list.cell(1, kColStatus), G("转换失败！"));
+  for (const std::string& t : runner.texts()) EXPECT_EQ(t.find("lame.exe"), std::string::npos) << t;
+}
+
 TEST_F(ConvertMusic, FailedTracksAreListedBesideTheProgram) {
   tools.eac3to_reports = {{"a.wav", convert_test::k51Report}};
   tools.failing = {"bad.pcm", G("坏 歌.pcm")};
