@@ -9,6 +9,7 @@
 #include "core/paths.h"
 #include "platform/file_ops.h"
 #include "support/recording_list_view.h"
+#include "support/unprivileged.h"
 #include "support/recording_shell.h"
 #include "support/scripted_dialogs.h"
 #include "support/temp_folder.h"
@@ -219,15 +220,18 @@ TEST_F(MusicCommands, LinksBackUpTheTreeAreNotWalkedRoundAgain) {
 }
 
 TEST_F(MusicCommands, AFolderWithoutReadPermissionIsSkipped) {
-  if (geteuid() == 0) GTEST_SKIP() << "permissions do not bind root";
   tmp.write("m/a.wav", "");
   tmp.write("m/closed/b.wav", "");
+  chmod(tmp.path().c_str(), 0755);
   chmod((tmp.path() + "m/closed").c_str(), 0);
-  std::vector<std::string> results;
   std::string folder = tmp.path() + "m/";
-  find_files(folder, "*.wav", results, true, &view);
+  bool only_the_readable_file = testing::run_unprivileged([&] {
+    std::vector<std::string> results;
+    find_files(folder, "*.wav", results, true, &view);
+    return relative(results, folder) == Names{"a.wav"};
+  });
   chmod((tmp.path() + "m/closed").c_str(), 0755);
-  EXPECT_EQ(relative(results, folder), (Names{"a.wav"}));
+  EXPECT_TRUE(only_the_readable_file);
 }
 
 TEST_F(MusicCommands, AddFilesOffersTheMusicFilterFromTheDriveRoot) {

@@ -9,6 +9,7 @@
 
 #include "core/encoding.h"
 #include "support/scratch_folder.h"
+#include "support/unprivileged.h"
 
 namespace lum {
 namespace {
@@ -178,10 +179,12 @@ TEST(FileOps, FailuresAreResults) {
 
   std::string locked = tmp.path() + "locked/";
   ASSERT_TRUE(fs::make_folder(locked));
-  ASSERT_TRUE(fs::set_permissions(locked, 0500));
-  if (::geteuid() == 0) GTEST_SKIP() << "root ignores permissions";
-  EXPECT_FALSE(fs::write_file(locked + "f", "x"));
-  EXPECT_FALSE(fs::make_folder(locked + "sub"));
+  ASSERT_TRUE(fs::set_permissions(locked, 0555));
+  ASSERT_TRUE(fs::set_permissions(tmp.path(), 0755));
+  EXPECT_TRUE(testing::run_unprivileged([&] {
+    return !fs::write_file(locked + "f", "x") && !fs::make_folder(locked + "sub") &&
+           !fs::exists(locked + "f");
+  }));
 }
 
 }  // namespace
