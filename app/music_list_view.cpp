@@ -36,8 +36,14 @@ class FileDropTarget : public QObject {
       case QEvent::Drop: {
         auto* e = static_cast<QDropEvent*>(event);
         std::vector<std::string> paths;
-        for (const QUrl& url : e->mimeData()->urls())
-          if (url.isLocalFile()) paths.push_back(from_qstring(url.toLocalFile()));
+        for (const QUrl& url : e->mimeData()->urls()) {
+          if (!url.isLocalFile()) continue;
+          // A folder may come with a closing "/"; its name is what the
+          // extension test must see, as for any other dropped item.
+          QString path = url.toLocalFile();
+          while (path.size() > 1 && path.endsWith('/')) path.chop(1);
+          paths.push_back(from_qstring(path));
+        }
         e->acceptProposedAction();
         emit view_->files_dropped(paths);
         return true;

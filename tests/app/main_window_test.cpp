@@ -213,7 +213,8 @@ TEST_F(MainWindowTest, DropOnTheListKeepsMusicByTheSubstringRule) {
     QApplication::sendEvent(viewport, &event);
     delete mime;
   };
-  drop({notes, cover});
+  tmp.make_folder("albums");
+  drop({notes, cover, tmp.path() + "albums/"});  // a folder without a dot, sent with its "/"
   EXPECT_EQ(window->list().row_count(), 0);
   EXPECT_FALSE(control<QLabel>("说明标签")->isHidden());
 
