@@ -4,4 +4,6 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 bash scripts/build.sh
-exec build/lumarest
+# The program writes its skin files into the current folder: keep them in build/.
+cd build
+exec ./lumarest
