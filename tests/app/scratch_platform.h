@@ -9,7 +9,8 @@
 #include "core/global_state.h"
 #include "platform/file_ops.h"
 #include "platform/platform.h"
-#include "support/scratch_folder.h"
+#include "support/temp_folder.h"
+#include "support/wait_for_file.h"
 
 namespace lum::testing {
 
@@ -40,7 +41,7 @@ struct ScratchPlatform {
     return path;
   }
 
-  ScratchFolder tmp;
+  TempFolder tmp;
   std::unique_ptr<Platform> platform;
   GlobalState state;
 };

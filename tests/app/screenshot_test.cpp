@@ -5,6 +5,7 @@
 #include <QPixmap>
 
 #include "app/fonts.h"
+#include "core/encoding.h"
 #include "app/window_fixture.h"
 #include "musiclist/music_commands.h"
 

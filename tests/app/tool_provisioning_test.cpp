@@ -25,7 +25,7 @@ Entries tool_entries() {
 }
 
 std::vector<unsigned char> make_zip(const Entries& entries) {
-  testing::ScratchFolder tmp;
+  testing::TempFolder tmp;
   std::string path = tmp.path() + "fixture.zip";
   int error = 0;
   zip_t* z = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);

@@ -8,7 +8,7 @@
 #include <filesystem>
 
 #include "core/encoding.h"
-#include "support/scratch_folder.h"
+#include "support/temp_folder.h"
 #include "support/unprivileged.h"
 
 namespace lum {
@@ -28,7 +28,7 @@ unsigned mode_of(const std::string& gbk_path) {
 }
 
 TEST(FileOps, GbkNamesAreUtf8OnDiskAndReadBack) {
-  testing::ScratchFolder tmp;
+  testing::TempFolder tmp;
   std::string folder = tmp.path() + G("音轨") + "/";
   ASSERT_TRUE(fs::make_folder(folder));
   EXPECT_TRUE(fs::make_folder(folder)) << "an existing folder is fine";
@@ -60,7 +60,7 @@ TEST(FileOps, GbkNamesAreUtf8OnDiskAndReadBack) {
 }
 
 TEST(FileOps, CopyReplacesAndKeepsPermissions) {
-  testing::ScratchFolder tmp;
+  testing::TempFolder tmp;
   std::string from = tmp.path() + "tool.exe", to = tmp.path() + G("副本.exe");
   ASSERT_TRUE(fs::write_file(from, "new contents"));
   ASSERT_TRUE(fs::set_permissions(from, 0755));
@@ -78,7 +78,7 @@ TEST(FileOps, CopyReplacesAndKeepsPermissions) {
 }
 
 TEST(FileOps, MoveNeverReplaces) {
-  testing::ScratchFolder tmp;
+  testing::TempFolder tmp;
   std::string a = tmp.path() + "a.wav", b = tmp.path() + G("乙.wav");
   ASSERT_TRUE(fs::write_file(a, "A"));
   ASSERT_TRUE(fs::move_file(a, b));
@@ -101,7 +101,7 @@ TEST(FileOps, MoveNeverReplaces) {
 }
 
 TEST(FileOps, RemoveTreeRemovesLinksNotTheirTargets) {
-  testing::ScratchFolder tmp;
+  testing::TempFolder tmp;
   std::string keep = tmp.path() + "keep/";
   ASSERT_TRUE(fs::make_folder(keep));
   ASSERT_TRUE(fs::write_file(keep + "precious", "1"));
@@ -123,7 +123,7 @@ TEST(FileOps, RemoveTreeRemovesLinksNotTheirTargets) {
 }
 
 TEST(FileOps, ListFolderMatchesWildcardsIgnoringAsciiCase) {
-  testing::ScratchFolder tmp;
+  testing::TempFolder tmp;
   for (const char* name : {"A.WAV", "b.wav", ".hidden.wav", "c.wav.txt", "d.flac"})
     ASSERT_TRUE(fs::write_file(tmp.path() + name, "x"));
   ASSERT_TRUE(fs::write_file(tmp.path() + G("中文.Wav"), "x"));
@@ -170,7 +170,7 @@ TEST(FileOps, WildcardRules) {
 }
 
 TEST(FileOps, FailuresAreResults) {
-  testing::ScratchFolder tmp;
+  testing::TempFolder tmp;
   EXPECT_FALSE(fs::set_permissions(tmp.path() + "missing", 0644));
   EXPECT_FALSE(fs::write_file(tmp.path() + "missing/f", "x"));
   EXPECT_FALSE(fs::exists(""));

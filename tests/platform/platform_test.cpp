@@ -13,7 +13,8 @@
 #include "core/tool_runner.h"
 #include "platform/association_shell.h"
 #include "platform/file_ops.h"
-#include "support/scratch_folder.h"
+#include "support/temp_folder.h"
+#include "support/wait_for_file.h"
 
 namespace lum {
 namespace {
@@ -107,7 +108,7 @@ TEST(Platform, OpenCommandSplitting) {
 
   // Unquoted, the program is the shortest prefix ending at a blank that names
   // an existing file.
-  testing::ScratchFolder tmp;
+  testing::TempFolder tmp;
   ASSERT_TRUE(fs::make_folder(tmp.path() + "Audio Software"));
   ASSERT_TRUE(fs::make_folder(tmp.path() + "Audio Software/DVD lab"));
   const std::string exe = tmp.path() + "Audio Software/DVD lab/dvdlabpro.exe";
@@ -147,7 +148,7 @@ void associate(RegistryStore& reg, RegistryView view, const std::string& ext,
 }
 
 TEST(Platform, ShellOpensWithTheAssociatedProgramElseXdgOpen) {
-  testing::ScratchFolder tmp;
+  testing::TempFolder tmp;
   std::string bin = tmp.path() + "bin/";
   std::string apps = tmp.path() + G("程序 文件") + "/";
   ASSERT_TRUE(fs::make_folder(bin));

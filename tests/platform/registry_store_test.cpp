@@ -8,7 +8,7 @@
 
 #include "core/encoding.h"
 #include "platform/file_ops.h"
-#include "support/scratch_folder.h"
+#include "support/temp_folder.h"
 
 namespace lum {
 namespace {
@@ -22,7 +22,7 @@ constexpr auto V64 = RegistryView::View64;
 std::string sz(const std::string& s) { return s + '\0'; }
 
 TEST(RegistryStore, TypedValuesRoundTrip) {
-  testing::ScratchFolder tmp;
+  testing::TempFolder tmp;
   RegistryStore reg(tmp.path() + "reg.sqlite");
   const std::string key = "Software\\Minnetonka Audio Software\\Surcode MLP\\OPTIONS";
   struct Case {
@@ -63,7 +63,7 @@ TEST(RegistryStore, TypedValuesRoundTrip) {
 }
 
 TEST(RegistryStore, KeyPathsAndNamesIgnoreAsciiCaseAndEmptyComponents) {
-  testing::ScratchFolder tmp;
+  testing::TempFolder tmp;
   RegistryStore reg(tmp.path() + "reg.sqlite");
   ASSERT_TRUE(reg.set_value(HKCR, Def, ".WLD\\", "", RegistryType::Sz, sz("discWelderCHROMEII")));
   EXPECT_EQ(reg.read_string(HKCR, Def, ".wld", ""), "discWelderCHROMEII");
@@ -94,7 +94,7 @@ TEST(RegistryStore, KeyPathsAndNamesIgnoreAsciiCaseAndEmptyComponents) {
 }
 
 TEST(RegistryStore, ViewsAreSeparate) {
-  testing::ScratchFolder tmp;
+  testing::TempFolder tmp;
   RegistryStore reg(tmp.path() + "reg.sqlite");
   const std::string key = "Software\\Microsoft\\Windows NT\\CurrentVersion\\AppCompatFlags\\Layers\\";
   ASSERT_TRUE(reg.set_value(HKCU, V64, key, "/x/eac3to.exe", RegistryType::Sz, sz("64")));
@@ -107,7 +107,7 @@ TEST(RegistryStore, ViewsAreSeparate) {
 }
 
 TEST(RegistryStore, DeleteValueAndKeyWithSubkeys) {
-  testing::ScratchFolder tmp;
+  testing::TempFolder tmp;
   RegistryStore reg(tmp.path() + "reg.sqlite");
   for (const char* k : {"App\\Key", "App\\Key\\Sub\\Deeper", "App\\Key2", "App\\Keyboard"})
     ASSERT_TRUE(reg.set_value(HKCU, Def, k, "v", RegistryType::Sz, sz(k)));
@@ -135,7 +135,7 @@ TEST(RegistryStore, DeleteValueAndKeyWithSubkeys) {
 }
 
 TEST(RegistryStore, OpensLazilyAndCreatesItsFolders) {
-  testing::ScratchFolder tmp;
+  testing::TempFolder tmp;
   std::string db = tmp.path() + G("配置") + "/lumarest/registry.sqlite";
   RegistryStore reg(db);
   EXPECT_FALSE(fs::exists(tmp.path() + G("配置"))) << "nothing before the first use";
@@ -146,7 +146,7 @@ TEST(RegistryStore, OpensLazilyAndCreatesItsFolders) {
 // Two processes write at the same time into one store, and each sees what the
 // other wrote.
 TEST(RegistryStore, TwoProcessesShareTheStore) {
-  testing::ScratchFolder tmp;
+  testing::TempFolder tmp;
   const std::string db = tmp.path() + "reg.sqlite";
   constexpr int kEach = 150;
   {
@@ -194,7 +194,7 @@ void expect_everything_fails(RegistryStore& reg) {
 }
 
 TEST(RegistryStore, DamagedOrUnreachableDatabaseFailsCleanly) {
-  testing::ScratchFolder tmp;
+  testing::TempFolder tmp;
   {
     const std::string db = tmp.path() + "garbage.sqlite";
     ASSERT_TRUE(fs::write_file(db, std::string(8192, '\x5a')));

@@ -1,22 +1,21 @@
 #pragma once
-// A fresh folder under the system's temporary folder, removed with everything
-// in it when the test ends. Paths are GBK texts; path() ends with "/".
-#include <QDir>
-#include <QTemporaryDir>
+// A fresh folder under the system's temporary folder for tests that stand in
+// for a home, a program folder, a registry store or a music folder; removed
+// with everything in it when the test ends, even where a test took the
+// permissions away. Paths are GBK texts (ASCII here); path() ends with "/".
 #include <string>
-
-#include "core/encoding.h"
 
 namespace lum::testing {
 
 class TempFolder {
  public:
-  TempFolder() : dir_(QDir::tempPath() + "/lumarest-XXXXXX") {}
+  TempFolder();
+  ~TempFolder();
   TempFolder(const TempFolder&) = delete;
   TempFolder& operator=(const TempFolder&) = delete;
 
-  bool ok() const { return dir_.isValid(); }
-  std::string path() const { return from_qstring(dir_.path()) + "/"; }
+  bool ok() const { return !path_.empty(); }
+  const std::string& path() const { return path_; }
 
   // Writes `bytes` to path() + relative, creating the folders on the way;
   // returns the full path.
@@ -25,7 +24,7 @@ class TempFolder {
   std::string make_folder(const std::string& relative) const;
 
  private:
-  QTemporaryDir dir_;
+  std::string path_;
 };
 
 }  // namespace lum::testing
