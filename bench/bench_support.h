@@ -81,4 +81,15 @@ inline void make_tone(const std::string& path, const QStringList& codec_args) {
   QProcess::execute("ffmpeg", args);
 }
 
+// `count` copies of one short tone in root + "music/", named t0.ext, t1.ext...
+inline void make_music_folder(const std::string& root, int count, const std::string& ext,
+                              const QStringList& codec_args) {
+  namespace sfs = std::filesystem;
+  const std::string folder = root + "music/";
+  sfs::create_directories(folder);
+  const std::string first = folder + "t0." + ext;
+  make_tone(first, codec_args);
+  for (int i = 1; i < count; ++i) sfs::copy_file(first, folder + "t" + std::to_string(i) + "." + ext);
+}
+
 }  // namespace bench_support

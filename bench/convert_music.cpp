@@ -24,11 +24,7 @@ void BM_Convert100InFormFiles(benchmark::State& state) {
     state.SkipWithError("tool stand-ins not built (target lumarest_tools)");
     return;
   }
-  sfs::create_directories(root + "music");
-  const std::string first = root + "music/t0.flac";
-  make_tone(first, {"-ac", "2", "-ar", "44100", "-c:a", "flac"});
-  for (int i = 1; i < kFiles; ++i)
-    sfs::copy_file(first, root + "music/t" + std::to_string(i) + ".flac");
+  make_music_folder(root, kFiles, "flac", {"-ac", "2", "-ar", "44100", "-c:a", "flac"});
 
   double own = 0, tool = 0;
   for (auto _ : state) {
@@ -68,10 +64,3 @@ void BM_Convert100InFormFiles(benchmark::State& state) {
 BENCHMARK(BM_Convert100InFormFiles)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  QCoreApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  return 0;
-}

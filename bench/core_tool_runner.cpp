@@ -47,10 +47,3 @@ void BM_Capture50MB(benchmark::State& state) {
 BENCHMARK(BM_Capture50MB)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  QCoreApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  return 0;
-}

@@ -22,11 +22,7 @@ void BM_Detect200ShortFiles(benchmark::State& state) {
     state.SkipWithError("tool stand-ins not built (target lumarest_tools)");
     return;
   }
-  const std::string first = root + "music/t0.wav";
-  sfs::create_directories(root + "music");
-  make_tone(first, {"-ac", "2", "-ar", "44100", "-c:a", "pcm_s16le"});
-  for (int i = 1; i < kFiles; ++i)
-    sfs::copy_file(first, root + "music/t" + std::to_string(i) + ".wav");
+  make_music_folder(root, kFiles, "wav", {"-ac", "2", "-ar", "44100", "-c:a", "pcm_s16le"});
 
   double own = 0, tool = 0;
   for (auto _ : state) {
@@ -57,10 +53,3 @@ void BM_Detect200ShortFiles(benchmark::State& state) {
 BENCHMARK(BM_Detect200ShortFiles)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  QCoreApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  return 0;
-}
