@@ -68,6 +68,10 @@ bool drain(int fd, bool capture, std::string& out) {
     if (n > 0) {
       if (capture) {
         size_t from = out.size();
+        // Grow in large steps: a chatty tool's output is then copied to a
+        // new place only a few times. Pages never written cost nothing.
+        if (out.capacity() - from < static_cast<size_t>(n))
+          out.reserve(std::max(out.capacity() * 4, from + static_cast<size_t>(n)));
         out.append(buf.data(), static_cast<size_t>(n));
         apply_zero_rule(out, from);
       }
