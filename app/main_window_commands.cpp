@@ -13,6 +13,7 @@
 #include "core/encoding.h"
 #include "musiclist/music_commands.h"
 #include "probe/detect_music.h"
+#include "musiclist/empty_list.h"
 
 namespace lum {
 
@@ -65,11 +66,7 @@ void MainWindow::format_chosen(int position) {
 }
 
 void MainWindow::make_disc() {
-  if (list_.row_count() == 0) {
-    dialogs().message(G("没有音乐文件，请添加！"), G("提示"), MessageIcon::Information,
-                      MessageButtons::Ok);
-    return;
-  }
+  if (!list_has_music_or_say_so(list_, dialogs())) return;
   // Every row, checked or not.
   state_.disc_track_paths.assign(static_cast<size_t>(list_.row_count()), {});
   for (int r = 0; r < list_.row_count(); ++r) state_.disc_track_paths[r] = list_.cell(r, kColPath);

@@ -10,6 +10,7 @@
 #include "probe/eac3to_probe.h"
 #include "probe/tranzcode_probe.h"
 #include "probe/tranzcode_report.h"
+#include "musiclist/empty_list.h"
 
 namespace lum {
 
@@ -19,11 +20,7 @@ void extract_tracks(CommandContext& ctx) {
 
   MusicList& list = ctx.list;
   clear_list_column(list, kColStatus);
-  if (list.row_count() == 0) {
-    ctx.dialogs.message(G("没有音乐文件，请添加！"), G("提示"), MessageIcon::Information,
-                        MessageButtons::Ok);
-    return;
-  }
+  if (!list_has_music_or_say_so(list, ctx.dialogs)) return;
   const std::string tracks = tracks_folder(ctx.state.output_root);
   const std::string tools = ctx.state.tools_folder();
   ctx.state.stop_requested = false;

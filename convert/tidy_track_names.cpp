@@ -6,6 +6,7 @@
 #include "core/paths.h"
 #include "core/track_title.h"
 #include "platform/file_ops.h"
+#include "musiclist/empty_list.h"
 
 namespace lum {
 
@@ -35,11 +36,7 @@ void tidy_track_names(CommandContext& ctx) {
   if (!guard) return;
 
   MusicList& list = ctx.list;
-  if (list.row_count() == 0) {
-    ctx.dialogs.message(G("没有音乐文件，请添加！"), G("提示"), MessageIcon::Information,
-                        MessageButtons::Ok);
-    return;
-  }
+  if (!list_has_music_or_say_so(list, ctx.dialogs)) return;
   if (ctx.dialogs.message(G("删除曲目名称中无用字符，文件会被重命名，你确定吗？"), "",
                           MessageIcon::Question, MessageButtons::YesNo) != MessageAnswer::Yes)
     return;

@@ -7,6 +7,7 @@
 #include "probe/stream_columns.h"
 #include "probe/tranzcode_probe.h"
 #include "probe/tranzcode_report.h"
+#include "musiclist/empty_list.h"
 
 namespace lum {
 
@@ -15,11 +16,7 @@ void detect_music(CommandContext& ctx) {
   if (!guard) return;
 
   MusicList& list = ctx.list;
-  if (list.row_count() == 0) {
-    ctx.dialogs.message(G("没有音乐文件，请添加！"), G("提示"), MessageIcon::Information,
-                        MessageButtons::Ok);
-    return;
-  }
+  if (!list_has_music_or_say_so(list, ctx.dialogs)) return;
   ctx.state.stop_requested = false;
   ctx.panel.show();
 
