@@ -91,13 +91,22 @@ QPushButton* button(lum::MainWindow& w, const char* name) {
   return w.findChild<QPushButton*>(QString::fromUtf8(name));
 }
 
-void BM_AddFolderTree10k(benchmark::State& state) {
+// A window whose add-folder dialog answers with a tree of 10,000 music files.
+struct WindowWithTree {
   QTemporaryDir dir;
-  const std::string root = dir.path().toStdString() + "/";
-  make_tree(root + "music/", 10000);
   FixedDialogs dialogs;
-  dialogs.folder = root + "music";
-  auto w = open_window(root, dialogs);
+  std::unique_ptr<lum::MainWindow> w;
+  WindowWithTree() {
+    const std::string root = dir.path().toStdString() + "/";
+    make_tree(root + "music/", 10000);
+    dialogs.folder = root + "music";
+    w = open_window(root, dialogs);
+  }
+};
+
+void BM_AddFolderTree10k(benchmark::State& state) {
+  WindowWithTree t;
+  auto& w = t.w;
   for (auto _ : state) {
     state.PauseTiming();
     button(*w, "按钮_清空")->click();
@@ -135,12 +144,8 @@ long resident_kib() {
 }
 
 void BM_ResidentMemoryWith10kRows(benchmark::State& state) {
-  QTemporaryDir dir;
-  const std::string root = dir.path().toStdString() + "/";
-  make_tree(root + "music/", 10000);
-  FixedDialogs dialogs;
-  dialogs.folder = root + "music";
-  auto w = open_window(root, dialogs);
+  WindowWithTree t;
+  auto& w = t.w;
   for (auto _ : state) {
     button(*w, "按钮_清空")->click();
     button(*w, "按钮_添加目录")->click();
