@@ -6,6 +6,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QString>
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -295,7 +297,26 @@ std::vector<std::string> list_folder(const std::string& folder, const std::strin
     if (wildcard_match(pattern, name)) names.push_back(std::move(name));
   }
   ::closedir(dir);
+  sort_names(names);
   return names;
+}
+
+void sort_names(std::vector<std::string>& names) {
+  // Each UTF-16 unit upper-cased on its own, then compared by value: the
+  // order in which the Windows file system keeps a folder's names.
+  std::vector<std::pair<QString, std::string>> keyed;
+  keyed.reserve(names.size());
+  for (auto& name : names) {
+    QString key = to_qstring(name);
+    for (QChar& c : key) c = c.toUpper();
+    keyed.emplace_back(std::move(key), std::move(name));
+  }
+  // Names that differ only in case cannot both exist there; here they are
+  // kept in byte order so that a listing is always the same.
+  std::sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) {
+    return a.first != b.first ? a.first < b.first : a.second < b.second;
+  });
+  for (size_t i = 0; i < names.size(); ++i) names[i] = std::move(keyed[i].second);
 }
 
 bool wildcard_match(const std::string& pattern, const std::string& name) {

@@ -33,10 +33,14 @@ enum class EntryKind { Files, Folders };
 // Names (not paths) of the entries of `folder` whose names match the
 // wildcard `pattern` (* and ?, ASCII letters compared case-insensitively,
 // ? standing for one character, two-byte ones included),
-// hidden ones included, "." and ".." never, in the order the file system
-// returns them. An unreadable folder gives nothing.
+// hidden ones included, "." and ".." never, sorted by sort_names. An
+// unreadable folder gives nothing.
 std::vector<std::string> list_folder(const std::string& folder, const std::string& pattern,
                                      EntryKind kind);
+// Sorts names as the Windows file system lists a folder: by name, letters
+// compared without case, so "01 Alpha.wav" ... "08 Hotel.wav" keep their order
+// whatever order this file system keeps them in.
+void sort_names(std::vector<std::string>& names);
 bool wildcard_match(const std::string& pattern, const std::string& name);
 
 // What names a folder on its device (device and inode), the same through every

@@ -182,6 +182,23 @@ TEST_F(MusicCommands, AddFolderListsPatternByPatternOverTheWholeTree) {
             (Names{"b.wav", "sub/d.wav", "sub/e.FLAC", "a.ape", "sub/c.ape"}));
 }
 
+TEST_F(MusicCommands, AddFolderListsEachFoldersNamesInNameOrderWhateverOrderTheyWereMadeIn) {
+  // Made out of order and in mixed case: the list must still follow the names,
+  // or tidying would number the album's tracks in the wrong order.
+  for (const char* name : {"07 golf.wav", "04 Delta.WAV", "02 bravo.wav", "05 Echo.wav",
+                           "01 Alpha.wav", "08 hotel.wav", "03 Charlie.wav", "06 Foxtrot.wav",
+                           "b/2.wav", "B0/1.wav", "a/9.wav", "a/10.wav", "_/x.wav"})
+    tmp.write(std::string("m/") + name, "");
+  ScriptedDialogs dialogs;
+  dialogs.folder_answers.push_back(tmp.path() + "m");
+  add_folder_command(list, view, dialogs);
+
+  EXPECT_EQ(relative(column(list, kColPath), tmp.path() + "m/"),
+            (Names{"01 Alpha.wav", "02 bravo.wav", "03 Charlie.wav", "04 Delta.WAV",
+                   "05 Echo.wav", "06 Foxtrot.wav", "07 golf.wav", "08 hotel.wav", "a/10.wav",
+                   "a/9.wav", "b/2.wav", "B0/1.wav", "_/x.wav"}));
+}
+
 TEST_F(MusicCommands, AddFolderCancelledDoesNothing) {
   ScriptedDialogs dialogs;  // no answer: cancelled
   add_folder_command(list, view, dialogs);

@@ -140,6 +140,26 @@ TEST(FileOps, ListFolderMatchesWildcardsIgnoringAsciiCase) {
   EXPECT_TRUE(fs::list_folder(tmp.path() + "missing/", "*", EntryKind::Files).empty());
 }
 
+TEST(FileOps, NamesAreSortedAsTheWindowsFileSystemListsThem) {
+  struct Case {
+    std::vector<std::string> names, expected;
+  };
+  const Case cases[] = {
+      {{"b.wav", "A.wav", "C.wav", "a.WAV"}, {"A.wav", "a.WAV", "b.wav", "C.wav"}},
+      {{"10.wav", "9.wav", "1.wav"}, {"1.wav", "10.wav", "9.wav"}},  // not numeric
+      {{"_a", "Z", "a_", "[x"}, {"a_", "Z", "[x", "_a"}},  // letters as capitals
+      {{G("音轨"), "z", G("中文")}, {"z", G("中文"), G("音轨")}},  // by UTF-16 value
+  };
+  for (const auto& c : cases) {
+    testing::TempFolder tmp;
+    for (const auto& n : c.names) ASSERT_TRUE(fs::write_file(tmp.path() + n, "x"));
+    EXPECT_EQ(fs::list_folder(tmp.path(), "*", EntryKind::Files), c.expected) << c.names[0];
+    auto again = c.names;
+    fs::sort_names(again);
+    EXPECT_EQ(again, c.expected);
+  }
+}
+
 TEST(FileOps, WildcardRules) {
   struct Case {
     std::string pattern, name;
