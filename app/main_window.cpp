@@ -100,6 +100,9 @@ MainWindow::MainWindow(GlobalState state, PlatformPaths paths, QWidget* parent)
   status_bar_->setSizeGripEnabled(true);
   status_bar_->setFixedHeight(kStatusBarHeight);
 
+  // Small enough for a small screen, large enough that the two 910-pixel boxes
+  // and a few rows of the list still fit: every control stays reachable.
+  setMinimumSize(920, 420);
   resize(940, 630);
   apply_layout();
 }

@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QTimer>
 
 #include "app/main_window.h"
 #include "app/work_folders.h"
@@ -57,12 +58,20 @@ void MainWindow::extract() {
 
 void MainWindow::convert() {
   CommandContext ctx = context();
-  convert_music(ctx, format_box_->currentIndex() + 1, replace_box_->isChecked(), *surcode_);
+  convert_music(
+      ctx, format_box_->currentIndex() + 1, [this] { return replace_box_->isChecked(); },
+      *surcode_);
 }
 
 void MainWindow::format_chosen(int position) {
-  CommandContext ctx = context();
-  format_text_->setText(to_qstring(choose_output_format(ctx, position + 1)));
+  format_text_->setText(to_qstring(output_format_caption(state_, position + 1)));
+  // The encoder warning waits until the drop-down's pop-up has closed and the
+  // choice has settled: a box raised while the pop-up closes leaves every
+  // later message box returning at once, unseen.
+  QTimer::singleShot(0, this, [this, position] {
+    CommandContext ctx = context();
+    check_chosen_format(ctx, position + 1);
+  });
 }
 
 void MainWindow::make_disc() {

@@ -4,6 +4,19 @@
 
 namespace lum {
 
+namespace {
+
+// A tool's error text may hold line breaks; a cell is shown on one line
+// whatever it holds, or every row of the list would grow with it.
+QString one_line(QString s) {
+  s.replace(QLatin1String("\r\n"), QLatin1String(" "));
+  s.replace(QLatin1Char('\n'), QLatin1Char(' '));
+  s.replace(QLatin1Char('\r'), QLatin1Char(' '));
+  return s;
+}
+
+}  // namespace
+
 const int MusicTableModel::kColumnWidths[kMusicColumnCount] = {60, 220, 90, 60, 60,
                                                                50, 70, 75, 75, 80};
 
@@ -41,7 +54,7 @@ int MusicTableModel::columnCount(const QModelIndex& parent) const {
 QVariant MusicTableModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid() || index.row() >= list_.row_count()) return {};
   if (role == Qt::DisplayRole || (role == Qt::ToolTipRole && index.column() == kColPath))
-    return to_qstring(list_.cell(index.row(), index.column()));
+    return one_line(to_qstring(list_.cell(index.row(), index.column())));
   if (role == Qt::CheckStateRole && index.column() == kColNumber)
     return list_.is_checked(index.row()) ? Qt::Checked : Qt::Unchecked;
   return {};

@@ -134,28 +134,18 @@ std::vector<std::string> archive_entry_names(std::span<const unsigned char> arch
   return z ? entry_names(z.get()) : std::vector<std::string>{};
 }
 
-int unpack_archive(std::span<const unsigned char> archive, const std::string& zip_path,
-                   const std::string& folder) {
-  std::string bytes(reinterpret_cast<const char*>(archive.data()), archive.size());
-  if (!fs::write_file(zip_path, bytes)) {
-    fs::remove_file(zip_path);
-    return 0;
-  }
+int unpack_archive(std::span<const unsigned char> archive, const std::string& folder) {
+  ZipPtr z = open_from_memory(archive);
+  if (!z) return 0;
   int written = 0;
-  int error = 0;
-  zip_t* opened = zip_open(gbk_to_utf8(zip_path).c_str(), ZIP_RDONLY, &error);
-  if (opened) {
-    ZipPtr z(opened);
-    std::vector<std::string> names = entry_names(z.get());
-    for (size_t i = 0; i < names.size(); ++i) {
-      if (!is_plain_name(names[i])) continue;
-      auto data = read_entry(z.get(), i);
-      if (!data) continue;
-      unsigned mode = is_executable_entry(z.get(), i, names[i]) ? 0755 : 0644;
-      if (replace_file(folder + names[i], *data, mode)) ++written;
-    }
+  std::vector<std::string> names = entry_names(z.get());
+  for (size_t i = 0; i < names.size(); ++i) {
+    if (!is_plain_name(names[i])) continue;
+    auto data = read_entry(z.get(), i);
+    if (!data) continue;
+    unsigned mode = is_executable_entry(z.get(), i, names[i]) ? 0755 : 0644;
+    if (replace_file(folder + names[i], *data, mode)) ++written;
   }
-  fs::remove_file(zip_path);
   return written;
 }
 
@@ -171,7 +161,7 @@ void provision_encoder_tools(const GlobalState& state, Platform& platform,
   // another one is not repaired.
   if (is_empty_folder(tools) || !fs::exists(tools + "eac3to.exe") ||
       !fs::exists(tools + "Tranzcode.exe"))
-    unpack_archive(archive, root + "Encoder.zip", tools);
+    unpack_archive(archive, tools);
   link_spellings(tools, "Tranzcode.exe", "tranzcode.exe");
 
   for (const char* tool : kEncoderToolNames)

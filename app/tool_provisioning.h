@@ -28,11 +28,11 @@ void provision_encoder_tools(const GlobalState& state, Platform& platform,
 // The names of the archive's entries; empty for a damaged archive.
 std::vector<std::string> archive_entry_names(std::span<const unsigned char> archive);
 
-// Writes `archive` to `zip_path`, unpacks every entry into `folder` (which
-// ends with the separator; existing files are replaced, executables get
-// their execute bits) and deletes `zip_path` again. Entries with a folder
-// part are skipped. The number of files written.
-int unpack_archive(std::span<const unsigned char> archive, const std::string& zip_path,
-                   const std::string& folder);
+// Unpacks every entry of `archive` from memory into `folder` (which ends with
+// the separator; existing files are replaced, executables get their execute
+// bits). No archive file is written anywhere: a user's own ~/Encoder.zip is
+// never touched. Entries with a folder part are skipped. The number of files
+// written.
+int unpack_archive(std::span<const unsigned char> archive, const std::string& folder);
 
 }  // namespace lum

@@ -59,7 +59,7 @@ struct NoDialogs : lum::IDialogs {
 };
 
 struct NoShell : lum::IShell {
-  void open(const std::string&) override {}
+  bool open(const std::string&) override { return true; }
 };
 
 // A drive root in `root` whose Encoder folder links the stand-ins; false

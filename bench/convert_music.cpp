@@ -51,7 +51,7 @@ void BM_Convert100InFormFiles(benchmark::State& state) {
     state.ResumeTiming();
 
     auto t0 = Clock::now();
-    lum::convert_music(ctx, static_cast<int>(lum::TargetId::Flac), false, surcode);
+    lum::convert_music(ctx, static_cast<int>(lum::TargetId::Flac), [] { return false; }, surcode);
     double total = std::chrono::duration<double>(Clock::now() - t0).count();
     own += total - runner.seconds;
     tool += runner.seconds;

@@ -11,6 +11,7 @@
 #include "core/long_command.h"
 #include "core/paths.h"
 #include "core/track_title.h"
+#include "musiclist/open_or_tell.h"
 #include "platform/file_ops.h"
 #include "probe/eac3to_probe.h"
 #include "probe/stream_columns.h"
@@ -25,15 +26,16 @@ bool has_content(const std::string& path) { return fs::size_of(path) > 0; }
 
 class ConversionRun {
  public:
-  ConversionRun(CommandContext& ctx, const ConversionTarget& target, bool replace_existing,
-                ISurCodeEncoder& surcode)
+  ConversionRun(CommandContext& ctx, const ConversionTarget& target,
+                const std::function<bool()>& replace_existing, ISurCodeEncoder& surcode)
       : ctx_(ctx),
         target_(target),
         replace_existing_(replace_existing),
         surcode_(surcode),
         tools_(ctx.state.tools_folder()),
         folder_(ctx.state.output_root + target.subfolder),
-        temp_wav_(folder_ + kTempWavName) {}
+        temp_wav_(folder_ + kTempWavName),
+        leftovers_(encoder_folders(ctx.state.output_root)) {}
 
   void run() {
     const int rows = ctx_.list.row_count();
@@ -80,7 +82,7 @@ class ConversionRun {
     const std::string title = track_title_from_path(path, false);
     const std::string output = folder_ + title + "." + target_.extension;
 
-    if (replace_existing_ && fs::exists(output)) remove_unless_source(output);
+    if (replace_existing_() && fs::exists(output)) remove_unless_source(output);
     set_status(row, "正在转换…");
     if (fs::exists(output)) {
       set_status(row, "已经存在！");
@@ -156,36 +158,37 @@ class ConversionRun {
   void finish() {
     ctx_.panel.hide();
     remove_unless_source(temp_wav_);
-    delete_encoder_text_files(ctx_.state.output_root);
+    leftovers_.sweep();
 
     if (ctx_.dialogs.message(G("转换为") + target_.extension + G("格式完成,是否立即查看？"), "",
                              MessageIcon::Question, MessageButtons::YesNo) == MessageAnswer::Yes)
-      ctx_.shell.open(folder_);
+      open_or_tell(ctx_.shell, ctx_.dialogs, folder_);
 
     if (!failed_tracks_.empty()) {
       const std::string list_file = ctx_.program_folder + G("失败曲目.txt");
       fs::write_file(list_file,
                      G("下列曲目转换失败，原因可能是原文件编码错误，可尝试试重新转换或者用千千静听转为WAV后再试：") +
                          "\r\n\r\n" + failed_tracks_);
-      ctx_.shell.open(list_file);
+      open_or_tell(ctx_.shell, ctx_.dialogs, list_file);
     }
   }
 
   CommandContext& ctx_;
   const ConversionTarget& target_;
-  bool replace_existing_;
+  const std::function<bool()>& replace_existing_;
   ISurCodeEncoder& surcode_;
   const std::string tools_;
   const std::string folder_;
   const std::string temp_wav_;
   std::string failed_tracks_;
   std::set<std::string> sources_;  // every music file of the list
+  const TextFileSweep leftovers_;   // the text files there before the run
 };
 
 }  // namespace
 
-void convert_music(CommandContext& ctx, int target_index, bool replace_existing,
-                   ISurCodeEncoder& surcode) {
+void convert_music(CommandContext& ctx, int target_index,
+                   const std::function<bool()>& replace_existing, ISurCodeEncoder& surcode) {
   LongCommand guard(ctx.state.command_running);
   if (!guard) return;
 

@@ -6,16 +6,35 @@
 
 namespace lum {
 
-std::string tracks_folder(const std::string& output_root) { return output_root + G("音轨/"); }
+namespace {
 
-void delete_text_files(const std::string& folder) {
+std::vector<std::string> text_files_in(const std::string& folder) {
+  std::vector<std::string> paths;
   for (const auto& name : fs::list_folder(folder, "*.txt", fs::EntryKind::Files))
-    fs::remove_file(folder + name);
+    paths.push_back(folder + name);
+  return paths;
 }
 
-void delete_encoder_text_files(const std::string& output_root) {
-  for (const auto& t : conversion_targets()) delete_text_files(output_root + t.subfolder);
-  delete_text_files(tracks_folder(output_root));
+}  // namespace
+
+std::string tracks_folder(const std::string& output_root) { return output_root + G("音轨/"); }
+
+std::vector<std::string> encoder_folders(const std::string& output_root) {
+  std::vector<std::string> folders;
+  for (const auto& t : conversion_targets()) folders.push_back(output_root + t.subfolder);
+  folders.push_back(tracks_folder(output_root));
+  return folders;
+}
+
+TextFileSweep::TextFileSweep(std::vector<std::string> folders) : folders_(std::move(folders)) {
+  for (const auto& folder : folders_)
+    for (auto& path : text_files_in(folder)) before_.insert(std::move(path));
+}
+
+void TextFileSweep::sweep() const {
+  for (const auto& folder : folders_)
+    for (const auto& path : text_files_in(folder))
+      if (before_.count(path) == 0) fs::remove_file(path);
 }
 
 }  // namespace lum

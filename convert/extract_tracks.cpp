@@ -11,6 +11,7 @@
 #include "probe/tranzcode_probe.h"
 #include "probe/tranzcode_report.h"
 #include "musiclist/empty_list.h"
+#include "musiclist/open_or_tell.h"
 
 namespace lum {
 
@@ -23,6 +24,7 @@ void extract_tracks(CommandContext& ctx) {
   if (!list_has_music_or_say_so(list, ctx.dialogs)) return;
   const std::string tracks = tracks_folder(ctx.state.output_root);
   const std::string tools = ctx.state.tools_folder();
+  const TextFileSweep leftovers({tracks});
   ctx.state.stop_requested = false;
   ctx.panel.show();
 
@@ -53,9 +55,9 @@ void extract_tracks(CommandContext& ctx) {
     if (ctx.state.stop_requested) break;
   }
 
-  delete_text_files(tracks);
+  leftovers.sweep();
   ctx.panel.hide();
-  ctx.shell.open(tracks);
+  open_or_tell(ctx.shell, ctx.dialogs, tracks);
 }
 
 }  // namespace lum

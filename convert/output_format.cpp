@@ -34,12 +34,14 @@ std::vector<std::string> output_format_items() {
   return items;
 }
 
-std::string choose_output_format(CommandContext& ctx, int index) {
+std::string output_format_caption(const GlobalState& state, int index) {
   if (index < 1 || index > kDescribedItems) return {};
-  const auto& lines = ctx.state.format_descriptions;
-  std::string caption = static_cast<size_t>(index) <= lines.size() ? lines[index - 1] : "";
-  if (index <= 3) check_encoder_installed(ctx, index);
-  return caption;
+  const auto& lines = state.format_descriptions;
+  return static_cast<size_t>(index) <= lines.size() ? lines[index - 1] : "";
+}
+
+void check_chosen_format(CommandContext& ctx, int index) {
+  if (index >= 1 && index <= 3) check_encoder_installed(ctx, index);
 }
 
 bool check_encoder_installed(CommandContext& ctx, int kind) {

@@ -12,10 +12,12 @@ namespace lum {
 // The eleven items of 编码_格式, in order; index = position + 1.
 std::vector<std::string> output_format_items();
 
-// Called when the user picks item `index` (1..11). Returns the new caption of
-// 标签3: the item's description line, or empty for items without one. For the
-// three SurCode targets it also checks that the encoder is installed.
-std::string choose_output_format(CommandContext& ctx, int index);
+// When the user picks item `index` (1..11), 标签3 first shows this caption (the
+// item's description line, or empty for items without one), and then
+// check_chosen_format's warning, if any, appears over it.
+std::string output_format_caption(const GlobalState& state, int index);
+// For the three SurCode targets: checks that the encoder is installed.
+void check_chosen_format(CommandContext& ctx, int index);
 
 // `kind` is an AppKind value (1..5). True when the application was found;
 // otherwise tells the user (and may open the help page) and gives false.

@@ -31,11 +31,33 @@ std::string to_simplified_chinese(std::string_view gbk) {
   if (!has_two_byte_char(gbk)) return std::string(gbk);
   opencc_t od = t2s_converter();
   if (od == reinterpret_cast<opencc_t>(-1)) return std::string(gbk);
-  std::string utf8 = gbk_to_utf8(gbk);
-  char* converted = opencc_convert_utf8(od, utf8.data(), utf8.size());
-  if (!converted) return std::string(gbk);
-  std::string out = utf8_to_gbk(converted);
-  opencc_convert_utf8_free(converted);
+  // OpenCC reads a character by its first byte and runs past the end of the
+  // text on a byte that is not UTF-8: it is only ever given runs of valid
+  // text, with their lengths. Other bytes stay as they are.
+  const std::string utf8 = gbk_to_text_utf8(gbk);
+  std::string out;
+  size_t run = 0, i = 0;
+  const auto flush = [&](size_t end) {
+    if (end == run) return;
+    char* converted = opencc_convert_utf8(od, utf8.data() + run, end - run);
+    if (converted) {
+      out += text_utf8_to_gbk(converted);
+      opencc_convert_utf8_free(converted);
+    } else {
+      out += text_utf8_to_gbk(std::string_view(utf8).substr(run, end - run));
+    }
+  };
+  while (i < utf8.size()) {
+    size_t n = utf8_char_length(utf8, i);
+    if (n > 0) {
+      i += n;
+      continue;
+    }
+    flush(i);
+    out += utf8[i++];
+    run = i;
+  }
+  flush(i);
   return out;
 }
 

@@ -167,8 +167,8 @@ bool start_detached(const std::vector<std::string>& args) {
 AssociationShell::AssociationShell(RegistryStore& registry, RegistryView view)
     : registry_(registry), view_(view) {}
 
-void AssociationShell::open(const std::string& target) {
-  if (target.empty()) return;
+bool AssociationShell::open(const std::string& target) {
+  if (target.empty()) return false;
   if (!is_address(target) && !fs::is_folder(target)) {
     RegistryView other =
         view_ == RegistryView::View64 ? RegistryView::Default : RegistryView::View64;
@@ -176,14 +176,14 @@ void AssociationShell::open(const std::string& target) {
       auto args = associated_command(registry_, v, target);
       if (args.empty()) continue;
       for (auto& a : args) a = gbk_to_utf8(a);
-      if (start_detached(args)) return;
+      if (start_detached(args)) return true;
       break;  // the registered program cannot be started: let the desktop try
     }
   }
   std::string arg = gbk_to_utf8(target);
   // A relative name that starts like an option stays a name.
   if (arg[0] == '-') arg = "./" + arg;
-  start_detached({"xdg-open", arg});
+  return start_detached({"xdg-open", arg});
 }
 
 }  // namespace lum

@@ -35,7 +35,7 @@ class AssociationShell : public IShell {
   // `view` is where the program writes its associations (the 64-bit view on
   // a 64-bit system); the other view is consulted after it.
   AssociationShell(RegistryStore& registry, RegistryView view);
-  void open(const std::string& target) override;
+  bool open(const std::string& target) override;
 
  private:
   RegistryStore& registry_;

@@ -161,6 +161,29 @@ TEST_F(MainWindowTest, LayoutFollowsTheWindowSize) {
   EXPECT_EQ(geo("工作提示框").top(), int(odd_list.top() + odd_list.height() / 2.0 - 26));
 }
 
+TEST_F(MainWindowTest, ShrunkAsFarAsItGoesEveryControlStaysInside) {
+  window->show();
+  window->resize(700, 450);
+  QApplication::processEvents();
+  EXPECT_GE(window->width(), 700);
+  EXPECT_GE(window->height(), 450);
+  const QRect inside = window->rect();
+  const QList<QWidget*> controls = window->findChildren<QWidget*>();
+  for (QWidget* w : controls) {
+    if (!w->isVisible() || w->isWindow()) continue;
+    if (!qobject_cast<QPushButton*>(w) && !qobject_cast<QComboBox*>(w) &&
+        !qobject_cast<QCheckBox*>(w) && !qobject_cast<QToolBar*>(w))
+      continue;
+    const QRect at(w->mapTo(window.get(), QPoint(0, 0)), w->size());
+    EXPECT_TRUE(inside.contains(at)) << w->objectName().toStdString() << " at "
+                                     << at.x() << "," << at.y();
+  }
+  // Above the smallest size the layout is as it always was.
+  window->resize(940, 630);
+  QApplication::processEvents();
+  EXPECT_EQ(control<QWidget>("操作框")->geometry().left(), 15);
+}
+
 TEST_F(MainWindowTest, AddFilesNumbersAcrossAddsAndRestartsAfterClear) {
   add_through_dialog(music(5, "a"));
   auto& opened = dialogs.open_dialogs.at(0);
@@ -188,6 +211,28 @@ TEST_F(MainWindowTest, SizesShowInMebibytes) {
                       tmp.write("b.wav", std::string(1048576, 'x'))});
   EXPECT_EQ(column(kColSize), (Names{"1.5", "1"}));
   EXPECT_EQ(window->list_view().model()->index(0, kColSize).data().toString(), "1.5");
+}
+
+TEST_F(MainWindowTest, EveryCellShowsOnOneLineWhateverItHolds) {
+  window->show();
+  add_through_dialog(music(2, "a"));
+  auto& view = window->list_view();
+  QApplication::processEvents();
+  const int height = view.visualRect(view.model()->index(1, 0)).height();
+  struct Case {
+    const char* held;
+    const char* shown;
+  };
+  const Case cases[] = {{"input not found\r\nsecond", "input not found second"},
+                        {"a\nb\rc", "a b c"},
+                        {"\r\n\r\n", "  "}};
+  for (const auto& c : cases) {
+    window->list().set_cell(0, kColFormat, c.held);
+    QApplication::processEvents();
+    EXPECT_EQ(view.model()->index(0, kColFormat).data().toString(), c.shown) << c.held;
+    EXPECT_EQ(window->list().cell(0, kColFormat), c.held);  // the text itself is kept
+    EXPECT_EQ(view.visualRect(view.model()->index(1, 0)).height(), height) << c.held;
+  }
 }
 
 TEST_F(MainWindowTest, PathColumnIsFittedToItsLongestText) {
@@ -333,8 +378,14 @@ TEST_F(FormatChoice, ChoosingATargetSetsItsDescriptionAndChecksItsEncoder) {
   EXPECT_TRUE(dialogs.messages.empty());
 
   box->setCurrentIndex(0);
+  QString caption_under_warning;
+  dialogs.on_message = [&](const std::string&) { caption_under_warning = text->text(); };
   emit box->activated(0);  // "DTS(CD)" with no SurCode CD Pro DTS installed
+  QApplication::processEvents();  // the warning comes once the choice has settled
   ASSERT_EQ(dialogs.messages.size(), 1u);
+  EXPECT_EQ(caption_under_warning,
+            QString::fromUtf8("WAV格式：制作DTS-CD光碟专用的DTSWAV格式，需安装SurCode CD DTS "
+                              "Encoder编码器！"));
   EXPECT_EQ(dialogs.messages[0].text,
             G("不能转为dts cd格式，请安装SurCode CD DTS Encoder编码器！"));
   EXPECT_EQ(shell->opened, (Names{window->state().format_help_page}));

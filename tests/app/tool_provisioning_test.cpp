@@ -109,6 +109,32 @@ TEST(ToolProvisioning, TheProgramsOwnArchiveGivesRunnableTools) {
   EXPECT_FALSE(fs::exists(env.paths().home + "Encoder.zip"));
 }
 
+TEST(ToolProvisioning, AUsersOwnEncoderZipIsNeverTouched) {
+  struct Case {
+    const char* what;
+    unsigned mode;
+  };
+  for (const Case& c : {Case{"a file of the user's", 0644}, Case{"a read-only one", 0444}}) {
+    SCOPED_TRACE(c.what);
+    testing::ScratchPlatform env;
+    const std::string zip = env.paths().home + "Encoder.zip";
+    ASSERT_TRUE(fs::write_file(zip, "the user's own archive"));
+    ASSERT_TRUE(fs::set_permissions(zip, c.mode));
+    struct stat before {};
+    ASSERT_EQ(::stat(zip.c_str(), &before), 0);
+
+    provision_encoder_tools(env.state, *env.platform, tool_archive());
+
+    EXPECT_EQ(contents(zip), "the user's own archive");
+    struct stat after {};
+    ASSERT_EQ(::stat(zip.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
+    EXPECT_EQ(after.st_mode & 07777, c.mode);
+    EXPECT_EQ(contents(env.paths().home + "Encoder/mac.exe"), "mac v1");  // unpacked all the same
+  }
+}
+
 TEST(ToolProvisioning, UnpacksOnlyWhenTheFolderIsEmptyOrAProbeToolIsMissing) {
   struct Case {
     const char* what;

@@ -46,7 +46,9 @@ struct ConvertE2E : ::testing::Test, CommandSandbox {
     cells[kColFormat] = extension_of(path);
     list.set_checked(list.append_rows({cells}), true);
   }
-  void convert(int target, bool replace = false) { convert_music(ctx, target, replace, surcode); }
+  void convert(int target, bool replace = false) {
+    convert_music(ctx, target, [replace] { return replace; }, surcode);
+  }
   bool ran(const std::string& needle) const {
     for (const auto& t : runner.texts)
       if (text::contains(t, needle)) return true;

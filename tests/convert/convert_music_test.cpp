@@ -23,7 +23,9 @@ struct ConvertMusic : ::testing::Test, CommandSandbox {
     surcode.output_root = state.output_root;
     runner.script = [this](const ToolCommand& c) { return tools(c); };
   }
-  void convert(int target, bool replace = false) { convert_music(ctx, target, replace, surcode); }
+  void convert(int target, bool replace = false) {
+    convert_music(ctx, target, [replace] { return replace; }, surcode);
+  }
   std::string eac3to() const { return "\"" + tools_folder() + "eac3to.exe\" "; }
   std::string tools_folder() const { return state.tools_folder(); }
   std::string q(const std::string& p) const { return "\"" + p + "\""; }
@@ -181,6 +183,37 @@ TEST_F(ConvertMusic, FailedTracksAreListedBesideTheProgram) {
   EXPECT_EQ(shell.opened, (std::vector<std::string>{list_file}));
 }
 
+TEST_F(ConvertMusic, WhereNothingCanOpenTheFolderOrTheListAMessageNamesEach) {
+  add("a.wav");
+  tools.failing = {"a.flac"};
+  shell.can_open = false;
+  dialogs.message_answers = {MessageAnswer::Yes};
+  convert(9);
+  const std::string list_file = program_folder() + G("失败曲目.txt");
+  ASSERT_EQ(dialogs.messages.size(), 3u);
+  EXPECT_EQ(dialogs.messages[1].text, G("无法打开“") + out("FLAC/") + G("”，请手动打开。"));
+  EXPECT_EQ(dialogs.messages[2].text, G("无法打开“") + list_file + G("”，请手动打开。"));
+  for (int i : {1, 2}) {
+    EXPECT_EQ(dialogs.messages[i].title, G("提示"));
+    EXPECT_EQ(dialogs.messages[i].buttons, MessageButtons::Ok);
+  }
+  EXPECT_EQ(shell.opened, (std::vector<std::string>{out("FLAC/"), list_file}));
+}
+
+TEST_F(ConvertMusic, EveryRowUncheckedStillAsksAndLeavesAnOldFailureListAlone) {
+  add("a.wav", "x", false);
+  add("b.wav", "x", false);
+  const std::string list_file = program_folder() + G("失败曲目.txt");
+  fs::write_file(list_file, "an older list");
+  dialogs.message_answers = {MessageAnswer::Yes};
+  convert(9);
+  EXPECT_TRUE(runner.runs.empty());
+  ASSERT_EQ(dialogs.messages.size(), 1u);
+  EXPECT_EQ(dialogs.messages[0].text, G("转换为flac格式完成,是否立即查看？"));
+  EXPECT_EQ(shell.opened, (std::vector<std::string>{out("FLAC/")}));
+  EXPECT_EQ(read(list_file), "an older list");
+}
+
 TEST_F(ConvertMusic, EmptyOutputCountsAsFailure) {
   add("a.wav");
   runner.script = [&](const ToolCommand& c) {
@@ -208,13 +241,26 @@ TEST_F(ConvertMusic, DtsCdTakesEachTracksOwnDtswavAnswer) {
   EXPECT_EQ(dialogs.messages.back().text, G("转换为wav格式完成,是否立即查看？"));
 }
 
+TEST_F(ConvertMusic, DtsCdFromAStereoCdWavThatHoldsNoDtsGoesToSurCode) {
+  tools.eac3to_reports = {{"cd.wav", convert_test::kCdReport}};
+  tools.tranzcode_reports = {{"cd.wav", "FileType: PCM\r\nChannels: 2 [2.0]\r\n"}};
+  add("cd.wav", "plain cd audio");
+  convert(1);
+  const std::string tranzcode = q(tools_folder() + "tranzcode.exe") + " " + q(music + "cd.wav");
+  EXPECT_EQ(runner.texts(), (std::vector<std::string>{eac3to() + q(music + "cd.wav"),
+                                                      tranzcode + " /im"}));
+  EXPECT_EQ(surcode.calls, (std::vector<std::string>{"dts " + music + "cd.wav cd"}));
+  EXPECT_EQ(list.cell(0, kColStatus), G("转换成功！"));
+  EXPECT_EQ(read(out("DTS(CD)/cd.wav")), "dtscd");  // encoded, not copied
+}
+
 TEST_F(ConvertMusic, SurCodeTargetsWithoutEncoderWarnAndFail) {
   state.app_path(AppKind::SurCodeMlp).clear();
   state.format_help_page = "https://help.example/formats";
   tools.eac3to_reports = {{"six.wav", "WAV, 5.1 channels, 0:00:01, 24 bits, 6912kbps, 44.1kHz"}};
   add("six.wav");
   UnavailableSurCodeEncoder none;
-  convert_music(ctx, 3, false, none);
+  convert_music(ctx, 3, [] { return false; }, none);
   ASSERT_EQ(dialogs.messages.size(), 2u);
   EXPECT_EQ(dialogs.messages[0].text, G("不能转为mlp格式，请安装SurCode MLP Encoder编码器！"));
   EXPECT_EQ(list.cell(0, kColStatus), G("转换失败！"));
@@ -244,10 +290,45 @@ TEST_F(ConvertMusic, DtswavIsRestoredForOtherTargets) {
   EXPECT_FALSE(fs::exists(temp));
 }
 
+TEST_F(ConvertMusic, DtswavToMp3AndApeCountsTheChannelsTranzcodeFound) {
+  // eac3to sees a stereo CD WAV; Tranzcode finds 5.1 DTS in it, so the
+  // restored WAV is multichannel and must go through the stereo step first.
+  struct Case {
+    int target;
+    const char* folder;
+    const char* encoder;
+    const char* extension;
+    const char* options;
+  };
+  const Case cases[] = {{8, "MP3/", "lame.exe", "mp3", " -b320"},
+                        {7, "APE/", "mac.exe", "ape", " -c3000"}};
+  tools.eac3to_reports = {{"dtswav.wav", convert_test::kCdReport}};
+  tools.tranzcode_reports = {{"dtswav.wav", convert_test::kDtswavTranzcode}};
+  add("dtswav.wav");
+  for (const auto& c : cases) {
+    runner.runs.clear();
+    convert(c.target);
+    const std::string f = out(c.folder), temp = f + "Music_temp.wav";
+    const std::string t = q(tools_folder() + "tranzcode.exe") + " " + q(music + "dtswav.wav");
+    EXPECT_EQ(runner.texts(),
+              (std::vector<std::string>{
+                  eac3to() + q(music + "dtswav.wav"),
+                  t + " /im",
+                  t + " " + q(temp) + " /mch",
+                  eac3to() + q(temp) + " " + q(f + "dtswav.wav") +
+                      " -downStereo -resampleTo44100 -down16",
+                  q(tools_folder() + c.encoder) + " " + q(f + "dtswav.wav") + " " +
+                      q(f + "dtswav." + c.extension) + c.options,
+              }))
+        << c.folder;
+    EXPECT_EQ(list.cell(0, kColStatus), G("转换成功！")) << c.folder;
+  }
+}
+
 TEST_F(ConvertMusic, StopDuringThirdRowStillEndsTheRun) {
   for (int i = 1; i <= 5; ++i) add("t" + std::to_string(i) + ".wav");
-  fs::write_file(out("FLAC/log.txt"), "x");
   runner.script = [&](const ToolCommand& c) {
+    fs::write_file(out("FLAC/log.txt"), "x");
     if (c.files.size() == 2 && text::contains(c.files[0], "t3.wav")) state.stop_requested = true;
     return tools(c);
   };
@@ -262,18 +343,43 @@ TEST_F(ConvertMusic, StopDuringThirdRowStillEndsTheRun) {
   EXPECT_FALSE(panel.visible);
 }
 
-TEST_F(ConvertMusic, TextSweepStaysInTheEncodersFolders) {
-  add("a.wav", "x", false);
+TEST_F(ConvertMusic, TextSweepTakesOnlyWhatAppearedInTheEncodersFoldersDuringTheRun) {
+  add("a.wav");
+  // Text files that appear while the tools run, in and out of the encoders' folders.
   const std::vector<std::string> swept = {out("AC3(DVD)/eac3to log.txt"), out(G("音轨/a.txt")),
                                           out("MP3/x.TXT")};
   const std::vector<std::string> kept = {out(G("光盘/我的碟/曲目列表.txt")), out("notes.txt"),
                                          out("MP3/keep.wav")};
+  // The user's own, there before the run.
+  const std::vector<std::string> users = {out("FLAC/readme.txt"), out(G("音轨/notes.txt")),
+                                          out("MP3/y.TXT")};
   fs::make_folder(out(G("光盘/我的碟/")));
-  for (const auto& p : swept) fs::write_file(p, "log");
-  for (const auto& p : kept) fs::write_file(p, "keep");
+  for (const auto& p : users) fs::write_file(p, "mine");
+  runner.script = [&](const ToolCommand& c) {
+    for (const auto& p : swept) fs::write_file(p, "log");
+    for (const auto& p : kept) fs::write_file(p, "keep");
+    return tools(c);
+  };
   convert(8);
   for (const auto& p : swept) EXPECT_FALSE(fs::exists(p)) << p;
   for (const auto& p : kept) EXPECT_TRUE(fs::exists(p)) << p;
+  for (const auto& p : users) EXPECT_EQ(read(p), "mine") << p;
+}
+
+TEST_F(ConvertMusic, ReplaceIsAskedForEachRowAsItIsConverted) {
+  tools.eac3to_reports = {{"a.wav", convert_test::k51Report}, {"b.wav", convert_test::k51Report}};
+  add("a.wav");
+  add("skip.wav", "x", false);
+  add("b.wav");
+  for (const char* name : {"a.flac", "b.flac"}) fs::write_file(out("FLAC/") + name, "earlier");
+  // The box is ticked while the first row is under way.
+  const std::vector<bool> answers = {false, true};  // .at: asked once per checked row
+  size_t asked = 0;
+  convert_music(ctx, 9, [&] { return answers.at(asked++); }, surcode);
+  EXPECT_EQ(list.cell(0, kColStatus), G("已经存在！"));
+  EXPECT_EQ(read(out("FLAC/a.flac")), "earlier");
+  EXPECT_EQ(list.cell(2, kColStatus), G("转换成功！"));
+  EXPECT_EQ(read(out("FLAC/b.flac")), "made by eac3to.exe");
 }
 
 TEST_F(ConvertMusic, RefusedWhileAnotherLongCommandRuns) {

@@ -38,7 +38,11 @@ TEST_F(ExtractTracks, OrdinaryAndDtswavSourcesEndInOneNamingScheme) {
   add("cd.wav");  // a candidate that Tranzcode finds stereo: split by eac3to
   int skip = add("skip.wav", "x", false);
   list.set_cell(skip, kColStatus, "old");
-  fs::write_file(k + "eac3to log.txt", "log");
+  fs::write_file(k + "notes.txt", "the user's");
+  runner.script = [&](const ToolCommand& c) {
+    fs::write_file(k + "eac3to log.txt", "log");  // what the tool leaves
+    return tools(c);
+  };
 
   extract_tracks(ctx);
 
@@ -64,6 +68,7 @@ TEST_F(ExtractTracks, OrdinaryAndDtswavSourcesEndInOneNamingScheme) {
   // Unlike detection, extraction does not fill the stream columns.
   EXPECT_EQ(list.cell(0, kColChannels), "");
   EXPECT_FALSE(fs::exists(k + "eac3to log.txt"));
+  EXPECT_EQ(read(k + "notes.txt"), "the user's");
   EXPECT_EQ(panel.texts[0], G("正提取 six 音轨数据……"));
   EXPECT_EQ(shell.opened, (std::vector<std::string>{k}));
   EXPECT_FALSE(panel.visible);
@@ -78,6 +83,15 @@ TEST_F(ExtractTracks, RenameKeepsAnEarlierFileOfTheSameName) {
   EXPECT_EQ(read(k + "dtswav.C.wav"), "earlier");
   EXPECT_EQ(read(k + "dtswav-C.wav"), "channel");
   EXPECT_EQ(read(k + "dtswav.L.wav"), "channel");
+}
+
+TEST_F(ExtractTracks, WhereNothingCanOpenTheFolderAMessageNamesIt) {
+  add("a.wav");
+  shell.can_open = false;
+  extract_tracks(ctx);
+  ASSERT_EQ(dialogs.messages.size(), 1u);
+  EXPECT_EQ(dialogs.messages[0].text, G("无法打开“") + k + G("”，请手动打开。"));
+  EXPECT_EQ(shell.opened, (std::vector<std::string>{k}));
 }
 
 TEST_F(ExtractTracks, StopEndsAfterTheCurrentRow) {

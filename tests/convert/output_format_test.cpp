@@ -45,21 +45,25 @@ TEST_F(FormatFixture, DescriptionLineOrEmptyWithoutChecks) {
     int index;
     const char* caption;
   } cases[] = {{4, "line 4"}, {5, "line 5"}, {8, "line 8"}, {9, ""}, {10, ""}, {11, ""}};
-  for (const auto& c : cases) EXPECT_EQ(choose_output_format(ctx, c.index), c.caption) << c.index;
+  for (const auto& c : cases) {
+    EXPECT_EQ(output_format_caption(state, c.index), c.caption) << c.index;
+    check_chosen_format(ctx, c.index);
+  }
   EXPECT_TRUE(dialogs.messages.empty());
   EXPECT_TRUE(shell.opened.empty());
 }
 
 TEST_F(FormatFixture, SurCodeTargetWithEncoderPresentSaysNothing) {
-  EXPECT_EQ(choose_output_format(ctx, 1), "line 1");
-  EXPECT_EQ(choose_output_format(ctx, 3), "line 3");
+  EXPECT_EQ(output_format_caption(state, 1), "line 1");
+  EXPECT_EQ(output_format_caption(state, 3), "line 3");
+  for (int index : {1, 2, 3}) check_chosen_format(ctx, index);
   EXPECT_TRUE(dialogs.messages.empty());
 }
 
 TEST_F(FormatFixture, MissingSurCodeWarnsAndOpensHelpEachTime) {
   state.app_path(AppKind::SurCodeCdProDts).clear();
-  EXPECT_EQ(choose_output_format(ctx, 1), "line 1");
-  EXPECT_EQ(choose_output_format(ctx, 1), "line 1");
+  check_chosen_format(ctx, 1);
+  check_chosen_format(ctx, 1);
   ASSERT_EQ(dialogs.messages.size(), 2u);
   for (const auto& m : dialogs.messages) {
     EXPECT_EQ(m.text, G("不能转为dts cd格式，请安装SurCode CD DTS Encoder编码器！"));

@@ -112,5 +112,45 @@ TEST(Encoding, RoundTripsChineseAndKeepsInvalidBytes) {
   EXPECT_EQ(gbk_to_utf8(utf8_to_gbk("\xF0\x9F\x8E\xB5 €")), "\xF0\x9F\x8E\xB5 €");
 }
 
+TEST(Encoding, EveryByteStringComesBackUnchangedThroughTheProgramsText) {
+  std::string random;
+  uint32_t seed = 12345;
+  for (int i = 0; i < 4096; ++i) {
+    seed = seed * 1103515245u + 12345u;
+    random += static_cast<char>((seed >> 16) & 0xFF ? (seed >> 16) & 0xFF : 'x');
+  }
+  const std::string names[] = {
+      "\xC4\xE3\xBA\xC3.wav",            // GBK bytes of a Chinese name
+      "caf\xE9s.wav",                       // Latin-1
+      "abcdefghijklmnop\xFD  an.wav",
+      "\xEE\x80\x80 \xEE\x81\xBF.wav",  // the reserved characters themselves
+      "\xED\xA0\x80\xC0\xAF\xF4\x90\x80\x80",  // surrogate, overlong, past U+10FFFF
+      "\xE4\xBD",                          // cut short
+      "我的 歌 \xF0\x9F\x8E\xB5.wav",
+      random,
+  };
+  for (const auto& name : names) {
+    const std::string text = utf8_to_gbk(name);
+    EXPECT_EQ(gbk_to_utf8(text), name) << name.substr(0, 40);
+    EXPECT_EQ(from_qstring(to_qstring(text)), text) << name.substr(0, 40);
+  }
+  // Valid names are the characters they spell.
+  EXPECT_EQ(utf8_to_gbk("我的 歌.wav"), G("我的 歌.wav"));
+  EXPECT_EQ(to_qstring(utf8_to_gbk("caf\xC3\xA9.wav")), QString::fromUtf8("café.wav"));
+  EXPECT_EQ(utf8_to_gbk("caf\xE9").size(), 5u);  // an odd byte is one two-byte character
+}
+
+TEST(Encoding, Utf8CharacterLengths) {
+  struct Case {
+    std::string s;
+    size_t length;
+  };
+  const Case cases[] = {{"a", 1},        {"\xC3\xA9", 2}, {"\xE4\xBD\xA0", 3},
+                        {"\xF0\x9F\x8E\xB5", 4}, {"\xE9", 0}, {"\xC0\xAF", 0},
+                        {"\xED\xA0\x80", 0},  {"\xE4\xBD", 0},  {"\xF4\x90\x80\x80", 0},
+                        {"\xC3\x28", 0}};
+  for (const auto& c : cases) EXPECT_EQ(utf8_char_length(c.s, 0), c.length) << c.s;
+}
+
 }  // namespace
 }  // namespace lum

@@ -58,6 +58,21 @@ TEST(TrackTitle, TidyRules) {
     EXPECT_EQ(track_title_from_path(c.path, c.tidy), c.title) << gbk_to_utf8(c.path);
 }
 
+TEST(TrackTitle, BytesThatAreNotTextAreKeptAndTheRestSimplified) {
+  struct Case { std::string path, title; };
+  const Case cases[] = {
+      // Bytes of the program's text that are not GB18030 at all.
+      {"/x/abcdefghijklmnop\xFD  an.wav", "abcdefghijklmnop\xFD  an"},
+      {G("/x/國語\xFD\xFF歌曲.wav"), G("国语") + "\xFD\xFF" + G("歌曲")},
+      {"/x/\xFE.wav", "\xFE"},
+      // Names on disk that are not UTF-8, as the file listing carries them.
+      {utf8_to_gbk("/x/\xC4\xE3\xBA\xC3 \xE5\x9C\x8B.wav"),
+       utf8_to_gbk("\xC4\xE3\xBA\xC3 ") + G("国")},
+      {utf8_to_gbk("/x/caf\xE9s.wav"), utf8_to_gbk("caf\xE9s")},
+  };
+  for (const auto& c : cases) EXPECT_EQ(track_title_from_path(c.path, false), c.title) << c.path;
+}
+
 TEST(TrackTitle, TwoByteCharactersEndingInSeparatorCodesSurvive) {
   // 0x955C and 0x817C: trail bytes equal to "\" and "|".
   std::string name = std::string("\x95\x5C") + "\x81\x7C";

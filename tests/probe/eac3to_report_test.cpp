@@ -48,6 +48,14 @@ INSTANTIATE_TEST_SUITE_P(
                    "DTS, 5.1 channels, 0:00:01, 24 bits, 1509kbps, 48kHz (core: DTS, 1509kbps, "
                    "44.1kHz)",
                    "/m/a.dts", {"dts", "5.1", "48khz(core:dts", "24", "1509", "44.1"}},
+        // Channels are looked for before the colon of a play time.
+        ReportCase{"channels_and_colon_is_channels", "WAV, 0:00:01, 2.0 channels (L:R), 16 bits",
+                   "/m/a.wav", {"wav", "2.0", "0:00:01", "16", "", ""}},
+        // Over two streams the last piece of each kind is the one kept.
+        ReportCase{"last_bits_kbps_khz_win",
+                   "MKV, FLAC, 2.0 channels, 0:00:01, 16 bits, 1411kbps, 44.1kHz, AC3, 5.1 "
+                   "channels, 24 bits, 448kbps, 48kHz",
+                   "/m/a.mkv", {"mkv", "5.1", "0:00:01", "24", "448", "48"}},
         ReportCase{"spaces_inside_numbers", "FLAC, 5.1 channels, 0:00:01, 2 4 bits, 4 608kbps, 9 6 kHz",
                    "/m/a.flac", {"flac", "5.1", "0:00:01", "24", "4608", "96"}},
         ReportCase{"ape_without_channel_piece", "APE, 0:00:02, 16 bits, 44.1kHz", "/m/a.APE",

@@ -10,7 +10,11 @@ namespace lum::testing {
 class RecordingShell : public IShell {
  public:
   std::vector<std::string> opened;
-  void open(const std::string& target) override { opened.push_back(target); }
+  bool can_open = true;  // false: as on a desktop with no opener installed
+  bool open(const std::string& target) override {
+    opened.push_back(target);
+    return can_open;
+  }
 };
 
 }  // namespace lum::testing

@@ -20,6 +20,7 @@ std::string ScriptedDialogs::shown_title(const Message& m) {
 
 MessageAnswer ScriptedDialogs::message(const std::string& text, const std::string& title,
                                        MessageIcon icon, MessageButtons buttons) {
+  if (on_message) on_message(text);
   calls.push_back("message");
   messages.push_back({text, title, icon, buttons});
   MessageAnswer fallback = buttons == MessageButtons::Ok ? MessageAnswer::Ok : MessageAnswer::No;

@@ -4,6 +4,7 @@
 // message box).
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -36,6 +37,8 @@ class ScriptedDialogs : public IDialogs {
   std::deque<std::string> save_answers;
   std::deque<std::string> folder_answers;
   std::deque<std::optional<uint32_t>> color_answers;
+  // Called as each message box would appear, before it is recorded.
+  std::function<void(const std::string& text)> on_message;
 
   // The title the window shows for the message (empty: "信息：", GBK).
   static std::string shown_title(const Message& m);
