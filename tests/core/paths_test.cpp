@@ -63,8 +63,8 @@ TEST(TrackTitle, BytesThatAreNotTextAreKeptAndTheRestSimplified) {
   const Case cases[] = {
       // Bytes of the program's text that are not GB18030 at all.
       {"/x/abcdefghijklmnop\xFD  an.wav", "abcdefghijklmnop\xFD  an"},
-      {G("/x/國語\xFD\xFF歌曲.wav"), G("国语") + "\xFD\xFF" + G("歌曲")},
-      {"/x/\xFE.wav", "\xFE"},
+      {G("/x/國語") + "\xFD\xFF" + G("歌曲.wav"), G("国语") + "\xFD\xFF" + G("歌曲")},
+      {"/x/a\xFE b.wav", "a\xFE b"},
       // Names on disk that are not UTF-8, as the file listing carries them.
       {utf8_to_gbk("/x/\xC4\xE3\xBA\xC3 \xE5\x9C\x8B.wav"),
        utf8_to_gbk("\xC4\xE3\xBA\xC3 ") + G("国")},
