@@ -39,10 +39,13 @@ class FileDropTarget : public QObject {
         for (const QUrl& url : e->mimeData()->urls()) {
           if (!url.isLocalFile()) continue;
           // A folder may come with a closing "/"; its name is what the
-          // extension test must see, as for any other dropped item.
-          QString path = url.toLocalFile();
+          // extension test must see, as for any other dropped item. The
+          // path's own bytes are taken from the address, so a name that is
+          // not UTF-8 arrives as it is on disk.
+          QByteArray path = QByteArray::fromPercentEncoding(
+              url.path(QUrl::FullyEncoded).toLatin1());
           while (path.size() > 1 && path.endsWith('/')) path.chop(1);
-          paths.push_back(from_qstring(path));
+          paths.push_back(utf8_to_gbk(std::string_view(path.constData(), path.size())));
         }
         e->acceptProposedAction();
         emit view_->files_dropped(paths);

@@ -268,6 +268,31 @@ TEST_F(MainWindowTest, DropOnTheListKeepsMusicByTheSubstringRule) {
   EXPECT_EQ(column(kColFormat), (Names{"wav", "m2"}));
 }
 
+TEST_F(MainWindowTest, DroppedNamesThatAreNotUtf8ArriveWithTheirOwnBytes) {
+  const std::string raw_folder = gbk_to_utf8(tmp.path());
+  const std::string names[] = {"caf\xE9s.wav", "\xC4\xE3\xBA\xC3.wav", G("我的歌.wav")};
+  auto* mime = new QMimeData;
+  QList<QUrl> urls;
+  for (const auto& n : names) {
+    ASSERT_TRUE(fs::write_file(utf8_to_gbk(raw_folder + n), "x"));
+    // As a file manager sends it: the name's bytes, percent-encoded.
+    urls << QUrl::fromEncoded(
+        "file://" + QByteArray::fromStdString(raw_folder + n).toPercentEncoding("/"));
+  }
+  mime->setUrls(urls);
+  QWidget* viewport = window->list_view().viewport();
+  QDragEnterEvent enter(QPoint(20, 20), Qt::CopyAction, mime, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(viewport, &enter);
+  QDropEvent event(QPointF(20, 20), Qt::CopyAction, mime, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(viewport, &event);
+  delete mime;
+  ASSERT_EQ(window->list().row_count(), 3);
+  for (int r = 0; r < 3; ++r) {
+    EXPECT_EQ(gbk_to_utf8(window->list().cell(r, kColPath)), raw_folder + names[r]) << r;
+    EXPECT_TRUE(fs::is_file(window->list().cell(r, kColPath))) << r;
+  }
+}
+
 TEST_F(MainWindowTest, AddFolderListsFilesPatternByPattern) {
   tmp.write("m/a.ape", "");
   tmp.write("m/b.wav", "");
