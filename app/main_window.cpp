@@ -199,7 +199,11 @@ void MainWindow::apply_layout() {
 
 void MainWindow::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
+  // Without a window manager nothing holds the window to its minimum size:
+  // grow back to it rather than leave controls out of reach.
   apply_layout();
+  if (width() < minimumWidth() || height() < minimumHeight())
+    resize(size().expandedTo(minimumSize()));
 }
 
 void MainWindow::changeEvent(QEvent* event) {
