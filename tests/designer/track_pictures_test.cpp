@@ -1,0 +1,103 @@
+#include "designer/track_pictures.h"
+
+#include <gtest/gtest.h>
+
+#include "core/encoding.h"
+#include "designer/canvas_render.h"
+#include "designer_fixture.h"
+#include "platform/file_ops.h"
+
+namespace lum {
+namespace {
+
+using designer_test::mean_difference;
+
+struct TrackPictures : ::testing::Test, designer_test::DesignerSandbox {
+  std::string folder() { return tmp.path() + G("背景") + "/"; }
+  QImage out(const std::string& name) {
+    return QImage(to_qstring(folder() + G(name))).convertToFormat(QImage::Format_RGB32);
+  }
+  void run(PictureMode mode, const std::vector<std::string>& tracks,
+           const std::vector<std::string>& pool, MessageAnswer answer = MessageAnswer::No) {
+    fs::make_folder(folder());
+    dialogs.message_answers = {answer};
+    render_track_pictures(m, mode, tracks, pool, tmp.path(), dialogs, shell, host);
+  }
+  // The track label's box in capture coordinates, with room for JPEG blocks.
+  QRect track_area() {
+    const DesignLabel& t = m.track_label();
+    double sx = 720.0 / m.width(), sy = 576.0 / m.height();
+    return QRect(int(t.left * sx), int(t.top * sy), int(t.width * sx), int(t.height * sy))
+        .adjusted(-16, -16, 16, 16);
+  }
+};
+
+TEST_F(TrackPictures, ModeZeroTrackPictureDiffersFromTheCoverOnlyInTheTitle) {
+  m.set_size(720, 589);
+  m.set_picture(CanvasKind::Design, QImage(QString::fromStdString(picture("bg.png", Qt::darkCyan))));
+  run(PictureMode::NoBackground, {"/m/a/Song.dts", "/m/b/Song.mp3", "/m/Other.wav"},
+      {});
+  QImage cover = out("封面.jpg"), song = out("Song.jpg"), other = out("Other.jpg");
+  ASSERT_EQ(cover.size(), QSize(720, 576));
+  ASSERT_EQ(song.size(), QSize(720, 576));
+  EXPECT_FALSE(fs::exists(folder() + G("封面.bmp")));
+  EXPECT_FALSE(fs::exists(folder() + "Song.bmp"));
+  QRect title = track_area();
+  EXPECT_GT(mean_difference(cover, other, title), 5.0);  // the title is there
+  EXPECT_GT(mean_difference(song, other, title), 1.0);   // and differs per track
+  QRect above(0, 0, 720, title.top()), below(0, title.bottom() + 1, 720, 576 - title.bottom() - 1);
+  for (const QRect& r : {above, below}) EXPECT_LT(mean_difference(cover, song, r), 1.5);
+  // The run keeps the last title, shows the track label again, hides the
+  // handles and asks before opening the folder.
+  EXPECT_EQ(m.track_label().caption, "Other");
+  EXPECT_TRUE(m.track_label().visible);
+  EXPECT_EQ(host.calls.front(), "top");
+  EXPECT_EQ(host.calls.back(), "events");
+  EXPECT_NE(std::find(host.calls.begin(), host.calls.end(), "untop"), host.calls.end());
+  ASSERT_EQ(dialogs.messages.size(), 1u);
+  EXPECT_EQ(gbk_to_utf8(dialogs.messages[0].text), "背景图片制作完成，是否立即查看？");
+  EXPECT_EQ(gbk_to_utf8(dialogs.messages[0].title), "提示：");
+  EXPECT_EQ(dialogs.messages[0].buttons, MessageButtons::YesNo);
+  EXPECT_TRUE(shell.opened.empty());
+  run(PictureMode::NoBackground, {}, {}, MessageAnswer::Yes);
+  EXPECT_EQ(shell.opened, std::vector<std::string>{folder()});
+}
+
+TEST_F(TrackPictures, ModeFourShowsThePictureAndItsStripWithoutLabels) {
+  m.set_size(720, 576);
+  QImage strip(720, 149, QImage::Format_ARGB32);
+  strip.fill(QColor(255, 0, 0));
+  m.set_logo(CanvasKind::Picture, strip);
+  std::vector<std::string> pool = {picture("pics/One.png", Qt::green)};
+  run(PictureMode::TrackPicture, {"/m/One.dts"}, pool);
+  QImage one = out("One.jpg"), cover = out("封面.jpg");
+  QImage green(720, 576, QImage::Format_RGB32), red(720, 576, QImage::Format_RGB32);
+  green.fill(Qt::green), red.fill(Qt::red);
+  EXPECT_LT(mean_difference(one, green, QRect(0, 0, 720, 420)), 3.0);  // no labels
+  EXPECT_LT(mean_difference(one, red, QRect(0, 435, 720, 141)), 3.0);   // the strip
+  // The cover still shows the design canvas with the album title.
+  EXPECT_GT(mean_difference(cover, green, QRect(0, 0, 720, 420)), 50.0);
+  EXPECT_TRUE(m.canvas(CanvasKind::Design).shown);
+  EXPECT_FALSE(m.canvas(CanvasKind::Picture).shown);
+}
+
+TEST_F(TrackPictures, PoolModesPutTheTracksPictureOrKeepTheLastOne) {
+  std::vector<std::string> pool = {picture("p/A.png", Qt::red), picture("p/B.png", Qt::blue)};
+  m.set_picture(CanvasKind::Design, QImage(QString::fromStdString(picture("g.png", Qt::gray))));
+  prepare_track_picture(m, PictureMode::TrackBackground, "/m/B.wav", "B", pool);
+  EXPECT_EQ(m.canvas(CanvasKind::Design).picture.pixel(1, 1), qRgb(0, 0, 255));
+  prepare_track_picture(m, PictureMode::TrackBackground, "/m/C.wav", "C", pool);
+  EXPECT_EQ(m.canvas(CanvasKind::Design).picture.pixel(1, 1), qRgb(0, 0, 255));
+  EXPECT_EQ(m.track_label().caption, "C");
+  prepare_track_picture(m, PictureMode::RandomBackground, "/m/C.wav", "C", {});
+  EXPECT_EQ(m.canvas(CanvasKind::Design).picture.pixel(1, 1), qRgb(0, 0, 255));
+  prepare_track_picture(m, PictureMode::RandomBackground, "/m/C.wav", "C", {pool[0]});
+  EXPECT_EQ(m.canvas(CanvasKind::Design).picture.pixel(1, 1), qRgb(255, 0, 0));
+  prepare_track_picture(m, PictureMode::TrackPicture, "/m/B.wav", "B", pool);
+  EXPECT_EQ(m.canvas(CanvasKind::Picture).picture.pixel(1, 1), qRgb(0, 0, 255));
+  prepare_track_picture(m, PictureMode::SingleBackground, "/m/A.wav", "A", pool);
+  EXPECT_EQ(m.canvas(CanvasKind::Design).picture.pixel(1, 1), qRgb(255, 0, 0));
+}
+
+}  // namespace
+}  // namespace lum
