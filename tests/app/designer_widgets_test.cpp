@@ -14,6 +14,10 @@
 
 #include "app/designer_panel.h"
 #include "app/designer_surface.h"
+#include "app/fonts.h"
+#include "designer/default_background.h"
+#include <QDir>
+#include <QPainter>
 #include "core/encoding.h"
 #include "core/global_state.h"
 #include "support/recording_shell.h"
@@ -218,6 +222,39 @@ TEST_F(DesignerWidgets, PickingAColourThenDoubleClickApplies) {
   EXPECT_EQ(model.album_label().color, before);
   mouse(surface->design_canvas(), QEvent::MouseButtonDblClick, Qt::LeftButton, {400, 300});
   EXPECT_EQ(model.album_label().color, 0x0AC81Eu);
+}
+
+// Renders the designer styled as a user would (a shadow, a raised and a
+// sunken label, two fonts, a colour, a background and a logo) into
+// designer.png in the test's working folder, to be looked at by eye.
+TEST_F(DesignerWidgets, WritesAStyledDesignToPng) {
+  use_program_fonts();
+  model.set_picture(CanvasKind::Design, default_background());
+  QImage logo(720, 150, QImage::Format_ARGB32);
+  logo.fill(Qt::transparent);
+  {
+    QPainter p(&logo);
+    p.setBrush(QColor(255, 255, 255, 120));
+    p.setPen(Qt::NoPen);
+    p.drawRoundedRect(QRect(20, 30, 680, 90), 30, 30);
+  }
+  model.set_logo(CanvasKind::Design, logo);
+  model.change_label(model.album_label().id, [](DesignLabel& l) {
+    l.effect = 2, l.color = 0xFFD040, l.caption = G("5.1环绕声DTS-Audio-DVD音乐光碟");
+  });
+  model.change_label(model.track_label().id, [](DesignLabel& l) {
+    l.effect = 3, l.caption = G("第一首 晴天");
+  });
+  int id = model.add_text_label();
+  model.change_label(id, [](DesignLabel& l) {
+    l.effect = 1, l.font_face = G("宋体"), l.font_size = 28, l.width = 300, l.height = 50,
+    l.color = 0x203080, l.caption = G("凹入文字 Sunken");
+  });
+  press_and_release(view(model.track_label().id));
+  QApplication::processEvents();
+  QImage shot = window.grab().toImage();
+  ASSERT_TRUE(shot.save(QDir::currentPath() + "/designer.png"));
+  EXPECT_EQ(shot.size(), QSize(940, 630));
 }
 
 }  // namespace
