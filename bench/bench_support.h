@@ -21,11 +21,11 @@ using Clock = std::chrono::steady_clock;
 class TimedRunner : public lum::IToolRunner {
  public:
   double seconds = 0;
-  std::string run(const lum::ToolCommand& c, bool capture) override {
+  lum::ToolResult execute(const lum::ToolCommand& c, bool capture) override {
     auto t0 = Clock::now();
-    std::string out = inner_.run(c, capture);
+    lum::ToolResult result = inner_.execute(c, capture);
     seconds += std::chrono::duration<double>(Clock::now() - t0).count();
-    return out;
+    return result;
   }
 
  private:

@@ -2,18 +2,24 @@
 #include <string>
 
 #include "core/tool_command.h"
+#include "core/tool_end.h"
 
 namespace lum {
 
 // Runs one console tool to its end while the window keeps handling events.
-// No exit code: callers judge a tool by the files it leaves or by what it
-// printed.
+// Probes judge a tool by what it printed and steps by the files it leaves;
+// how it ended tells, besides, whether it was killed or failed half-way.
 class IToolRunner {
  public:
   virtual ~IToolRunner() = default;
   // With `capture`, everything the tool wrote to standard output and standard
-  // error, in order, as one text; otherwise the empty text.
-  virtual std::string run(const ToolCommand& command, bool capture) = 0;
+  // error, in order, as one text (otherwise the empty text), and how the
+  // tool's process ended.
+  virtual ToolResult execute(const ToolCommand& command, bool capture) = 0;
+  // The captured text alone.
+  std::string run(const ToolCommand& command, bool capture) {
+    return execute(command, capture).output;
+  }
 };
 
 }  // namespace lum

@@ -107,29 +107,37 @@ int open_pidfd(pid_t pid) {
 #endif
 }
 
-bool child_exited(pid_t pid) {
+// True when the child is gone; `end` then says how it ended.
+bool child_exited(pid_t pid, ToolEnd& end) {
   int status = 0;
   pid_t r = ::waitpid(pid, &status, WNOHANG);
+  if (r == pid) end = ToolEnd::from_wait_status(status);
   return r == pid || (r < 0 && errno == ECHILD);
+}
+
+ToolEnd wait_for(pid_t pid) {
+  int status = 0;
+  pid_t r;
+  while ((r = ::waitpid(pid, &status, 0)) < 0 && errno == EINTR) {
+  }
+  return r == pid ? ToolEnd::from_wait_status(status) : ToolEnd{};
 }
 
 // Without an application object (a console test, a tool) there are no events
 // to pump: wait with poll instead.
-void wait_without_events(int read_fd, pid_t pid, bool capture, std::string& out) {
+ToolEnd wait_without_events(int read_fd, pid_t pid, bool capture, std::string& out) {
   bool open = true;
   while (open) {
     pollfd p{read_fd, POLLIN, 0};
     ::poll(&p, 1, -1);
     open = drain(read_fd, capture, out);
   }
-  int status = 0;
-  while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-  }
+  return wait_for(pid);
 }
 
 }  // namespace
 
-std::string ToolRunner::run(const ToolCommand& command, bool capture) {
+ToolResult ToolRunner::execute(const ToolCommand& command, bool capture) {
   if (busy_) return {};
   BusyGuard guard(busy_);
 
@@ -145,10 +153,11 @@ std::string ToolRunner::run(const ToolCommand& command, bool capture) {
   if (pid < 0) return {};
   ::fcntl(read_end.get(), F_SETFL, ::fcntl(read_end.get(), F_GETFL) | O_NONBLOCK);
 
-  std::string out;
+  ToolResult result;
+  std::string& out = result.output;
   if (!QCoreApplication::instance()) {
-    wait_without_events(read_end.get(), pid, capture, out);
-    return out;
+    result.end = wait_without_events(read_end.get(), pid, capture, out);
+    return result;
   }
 
   Fd pidfd(open_pidfd(pid));
@@ -158,9 +167,7 @@ std::string ToolRunner::run(const ToolCommand& command, bool capture) {
   auto finish_if_done = [&] {
     if (!exited && pidfd.get() < 0 && !pipe_open) {
       // No process descriptor: the pipe's end is the best sign we have.
-      int status = 0;
-      while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-      }
+      result.end = wait_for(pid);
       exited = true;
     }
     if (exited) {
@@ -183,19 +190,19 @@ std::string ToolRunner::run(const ToolCommand& command, bool capture) {
     exit_notifier = std::make_unique<QSocketNotifier>(pidfd.get(), QSocketNotifier::Read);
     QObject::connect(exit_notifier.get(), &QSocketNotifier::activated, [&] {
       exit_notifier->setEnabled(false);
-      exited = child_exited(pid);
+      exited = child_exited(pid, result.end);
       finish_if_done();
     });
   }
 
   // The child may have finished before the notifiers were set up.
-  if (pidfd.get() >= 0 && child_exited(pid)) {
+  if (pidfd.get() >= 0 && child_exited(pid, result.end)) {
     exited = true;
     pipe_open = drain(read_end.get(), capture, out);
   }
   if (!exited) loop.exec();
-  if (!exited) child_exited(pid);
-  return out;
+  if (!exited) child_exited(pid, result.end);
+  return result;
 }
 
 }  // namespace lum

@@ -1,6 +1,7 @@
 #include "core/tool_runner.h"
 
 #include <sys/stat.h>
+#include <csignal>
 #include <unistd.h>
 
 #include <QTemporaryDir>
@@ -90,6 +91,39 @@ TEST_F(ToolRunnerTest, EventsRunWhileWaitingAndASecondRunIsRefused) {
   EXPECT_EQ(nested, "");
   EXPECT_FALSE(runner_.busy());
   EXPECT_EQ(runner_.run({"/bin/echo", {"again"}, ""}, true), "again\n");
+}
+
+TEST_F(ToolRunnerTest, HowTheToolEndedIsReported) {
+  struct Case {
+    std::string body;
+    ToolEnd end;
+    bool succeeded;
+  };
+  const Case cases[] = {
+      {"echo done", ToolEnd::exited(0), true},
+      {"echo half; exit 3", ToolEnd::exited(3), false},
+      {"echo half; kill -KILL $$", ToolEnd::signalled(SIGKILL), false},
+      {"echo half; kill -TERM $$; sleep 5", ToolEnd::signalled(SIGTERM), false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.body);
+    ToolResult r = runner_.execute({script("end.sh", c.body), {}, ""}, true);
+    EXPECT_EQ(r.end.describe(), c.end.describe());
+    EXPECT_EQ(r.end.succeeded(), c.succeeded);
+    EXPECT_EQ(r.output.substr(0, 4), c.body.substr(5, 4));
+  }
+  ToolResult missing = runner_.execute({tmp("no such tool.exe"), {}, ""}, true);
+  EXPECT_EQ(missing.end.kind, ToolEnd::Kind::NotStarted);
+  EXPECT_FALSE(missing.end.succeeded());
+}
+
+TEST_F(ToolRunnerTest, ARefusedSecondRunCountsAsNotStarted) {
+  std::string tool = script("slow.sh", "sleep 0.3");
+  ToolResult nested{"x", ToolEnd::exited(0)};
+  QTimer::singleShot(50, [&] { nested = runner_.execute({"/bin/true", {}, ""}, true); });
+  EXPECT_TRUE(runner_.execute({tool, {}, ""}, true).end.succeeded());
+  EXPECT_EQ(nested.end.kind, ToolEnd::Kind::NotStarted);
+  EXPECT_EQ(nested.output, "");
 }
 
 TEST(ToolCommand, TextAndArgumentVector) {

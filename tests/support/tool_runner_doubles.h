@@ -11,7 +11,8 @@
 namespace lum::doubles {
 
 // Records every command; `script` decides what the "tool" prints (and may
-// make files). Without a script a run prints nothing.
+// make files), `ending` how it ends. Without a script a run prints nothing;
+// without an ending it exits with 0.
 class ScriptRunner : public IToolRunner {
  public:
   struct Run {
@@ -20,11 +21,12 @@ class ScriptRunner : public IToolRunner {
   };
   std::vector<Run> runs;
   std::function<std::string(const ToolCommand&)> script;
+  std::function<ToolEnd(const ToolCommand&)> ending;
 
-  std::string run(const ToolCommand& command, bool capture) override {
+  ToolResult execute(const ToolCommand& command, bool capture) override {
     runs.push_back({command.text(), capture});
     std::string out = script ? script(command) : std::string();
-    return capture ? out : std::string();
+    return {capture ? out : std::string(), ending ? ending(command) : ToolEnd::exited(0)};
   }
   std::vector<std::string> texts() const {
     std::vector<std::string> t;
@@ -40,11 +42,11 @@ class HookedRunner : public IToolRunner {
   explicit HookedRunner(IToolRunner& inner) : inner_(inner) {}
   std::function<void(const ToolCommand&)> after;
   std::vector<std::string> texts;
-  std::string run(const ToolCommand& command, bool capture) override {
+  ToolResult execute(const ToolCommand& command, bool capture) override {
     texts.push_back(command.text());
-    std::string out = inner_.run(command, capture);
+    ToolResult result = inner_.execute(command, capture);
     if (after) after(command);
-    return out;
+    return result;
   }
 
  private:
