@@ -67,10 +67,11 @@ class ConversionRun {
   // A step that would write onto one is not run, and the track's later
   // steps neither, since they would read that music in place of the track's.
   bool is_source(const std::string& path) const { return sources_.count(path) > 0; }
+  // False when the step was refused, or its tool was killed or exited with
+  // a failure: whatever it left is not the finished work.
   bool run_tool(const ToolCommand& c) {
     if (!c.files.empty() && is_source(c.files.back())) return false;
-    ctx_.runner.run(c, false);
-    return true;
+    return ctx_.runner.execute(c, false).end.succeeded();
   }
   void remove_unless_source(const std::string& path) {
     if (!is_source(path)) fs::remove_file(path);
@@ -123,13 +124,17 @@ class ConversionRun {
 
     say(title + target_.progress_text());
     const std::string format_column = ctx_.list.cell(row, kColFormat);
+    bool done = false;
     if (target_.already_in_form(TrackForm{info, dtswav, format_column})) {
-      fs::copy_file(path, output);
+      done = fs::copy_file(path, output);
     } else if (pre_step_ran) {
-      encode(source, title, channels, rate);
+      done = encode(source, title, channels, rate);
     }
+    // A cut-short copy or a tool that died half-way may have left something
+    // under the output name: it is not the track.
+    if (!done) remove_unless_source(output);
 
-    if (has_content(output)) {
+    if (done && has_content(output)) {
       set_status(row, "转换成功！");
     } else {
       set_status(row, "转换失败！");
@@ -137,22 +142,27 @@ class ConversionRun {
     }
   }
 
-  void encode(const std::string& source, const std::string& title, double channels,
+  // False when a step failed; the output file then decides nothing.
+  bool encode(const std::string& source, const std::string& title, double channels,
               long long rate) {
     switch (target_.encoder) {
       case EncoderKind::SurCodeDts:
         surcode_.encode_dts(source, title);
-        return;
+        return true;
       case EncoderKind::SurCodeMlp:
         surcode_.encode_mlp(source, title, rate);
-        return;
+        return true;
       default:
         break;
     }
     EncoderSteps steps = encoder_steps(tools_, target_, source, folder_, title, channels, rate);
-    for (const auto& c : steps.commands)
-      if (!run_tool(c)) break;
+    bool ok = true;
+    for (const auto& c : steps.commands) {
+      ok = run_tool(c);
+      if (!ok) break;
+    }
     if (!steps.intermediate.empty()) remove_unless_source(steps.intermediate);
+    return ok;
   }
 
   void finish() {

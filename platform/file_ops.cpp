@@ -67,7 +67,15 @@ bool copy_contents(int in, int out) {
   }
 }
 
+std::string folder_part(const std::string& path) {
+  size_t slash = path.rfind('/');
+  return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+}
+
 // Copies a regular file; with `exclusive` the target must not exist yet.
+// The copy is written beside `to` and takes its name only when complete:
+// a full disk or a stop half-way leaves nothing under that name (and a
+// replaced file stays as it was).
 bool copy_native(const std::string& from, const std::string& to, bool exclusive) {
   struct stat src {};
   if (::stat(from.c_str(), &src) != 0 || !S_ISREG(src.st_mode)) return false;
@@ -79,12 +87,15 @@ bool copy_native(const std::string& from, const std::string& to, bool exclusive)
   }
   Fd in(::open(from.c_str(), O_RDONLY | O_CLOEXEC));
   if (!in.ok()) return false;
-  int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (exclusive ? O_EXCL : O_TRUNC);
-  Fd out(::open(to.c_str(), flags, src.st_mode & 07777));
+  std::string temp = folder_part(to) + "/.lumarest-copy-XXXXXX";
+  Fd out(::mkostemp(temp.data(), O_CLOEXEC));
   if (!out.ok()) return false;
-  if (!copy_contents(in.get(), out.get())) return false;
-  ::fchmod(out.get(), src.st_mode & 07777);
-  return out.close();
+  const bool written = copy_contents(in.get(), out.get()) &&
+                       ::fchmod(out.get(), src.st_mode & 07777) == 0 && out.close();
+  const bool placed =
+      written && (exclusive ? ::link(temp.c_str(), to.c_str()) == 0 : ::rename(temp.c_str(), to.c_str()) == 0);
+  if (!placed || exclusive) ::unlink(temp.c_str());
+  return placed;
 }
 
 bool is_dir_at(int dirfd, const char* name) {

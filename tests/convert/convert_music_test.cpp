@@ -224,6 +224,42 @@ TEST_F(ConvertMusic, EmptyOutputCountsAsFailure) {
   EXPECT_EQ(list.cell(0, kColStatus), G("转换失败！"));
 }
 
+TEST_F(ConvertMusic, AToolThatWasKilledOrFailedFailsItsTrackWhateverItLeft) {
+  // Each tool writes its output in full, then ends as the case says: the
+  // output is still not the track.
+  struct Case {
+    const char* name;
+    int target;
+    const char* dying_tool;  // the step that ends badly
+    ToolEnd end;
+    const char* output;
+  };
+  const Case cases[] = {
+      {"flac killed", 9, "eac3to.exe", ToolEnd::signalled(9), "FLAC/a.flac"},
+      {"flac exit 1", 9, "eac3to.exe", ToolEnd::exited(1), "FLAC/a.flac"},
+      {"mp3 second step", 8, "lame.exe", ToolEnd::signalled(15), "MP3/a.mp3"},
+      {"ape decode", 9, "mac.exe", ToolEnd::exited(1), "FLAC/b.flac"},
+      {"not started", 7, "mac.exe", ToolEnd{}, "APE/a.ape"},
+  };
+  tools.eac3to_reports = {{"a.wav", convert_test::k51Report}};
+  add("a.wav");
+  add("b.ape");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    runner.ending = [&](const ToolCommand& cmd) {
+      bool probe = cmd.files.size() == 1;
+      return !probe && FakeTools::file_name(cmd.program) == c.dying_tool ? c.end
+                                                                          : ToolEnd::exited(0);
+    };
+    convert(c.target, true);
+    const int row = text::contains(c.output, "b.") ? 1 : 0;
+    EXPECT_EQ(list.cell(row, kColStatus), G("转换失败！"));
+    EXPECT_FALSE(fs::exists(out(c.output)));
+    EXPECT_TRUE(text::contains(read(program_folder() + G("失败曲目.txt")),
+                               list.cell(row, kColPath) + "\r\n"));
+  }
+}
+
 TEST_F(ConvertMusic, DtsCdTakesEachTracksOwnDtswavAnswer) {
   tools.eac3to_reports = {{"dtswav.wav", convert_test::kCdReport},
                           {"six.wav", convert_test::k51Report}};
