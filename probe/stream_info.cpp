@@ -13,7 +13,11 @@ constexpr double kTolerance = 1e-7;
 double channel_count_of(const StreamInfo& info) { return text::leading_number(info.channels); }
 
 long long sample_rate_hz_of(const StreamInfo& info) {
-  return static_cast<long long>(std::trunc(text::leading_number(info.khz) * 1000.0));
+  // A report is outside input: a rate no audio has (negative, or "1e400")
+  // is bad input and counts as unknown.
+  constexpr double kHighestHz = 10'000'000;
+  const double hz = std::trunc(text::leading_number(info.khz) * 1000.0);
+  return std::isfinite(hz) && hz >= 0 && hz <= kHighestHz ? static_cast<long long>(hz) : 0;
 }
 
 bool is_two_channels(double count) { return std::fabs(count - 2.0) <= kTolerance; }

@@ -110,6 +110,8 @@ TEST(StreamNumbers, LeadingNumberRule) {
   } cases[] = {
       {"2.0", 2.0, "44.1", 44100}, {"5.1", 5.1, "48", 48000}, {"", 0.0, "", 0},
       {"7.1ch", 7.1, "96", 96000}, {"x2", 0.0, "88.2", 88200}, {"-1", -1.0, "44.1khz)", 44100},
+      // Rates no audio has are bad input: unknown, never an out-of-range cast.
+      {"2.0", 2.0, "1e400", 0}, {"2.0", 2.0, "-0.001", 0}, {"2.0", 2.0, "9e15", 0},
   };
   for (const auto& c : cases) {
     StreamInfo info;
