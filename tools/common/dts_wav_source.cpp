@@ -17,12 +17,11 @@ namespace {
 
 DtsPacking find_sync(const std::string& path, const WavHeader& header) {
   if (header.format_tag != 1 || header.channels != 2 || header.bits != 16) return DtsPacking::None;
-  std::FILE* f = std::fopen(path.c_str(), "rb");
+  FileHolder f(std::fopen(path.c_str(), "rb"));
   if (!f) fail("cannot open input: " + path);
   std::vector<uint8_t> buf(kScanBytes);
   size_t n = 0;
-  if (std::fseek(f, long(header.data_offset), SEEK_SET) == 0) n = std::fread(buf.data(), 1, buf.size(), f);
-  std::fclose(f);
+  if (std::fseek(f.get(), long(header.data_offset), SEEK_SET) == 0) n = std::fread(buf.data(), 1, buf.size(), f.get());
   // Sync words start on a 16-bit sample boundary; the 14-bit forms are
   // also checked on the extra bits that make them unambiguous.
   for (size_t i = 0; i + 6 <= n; i += 2) {
@@ -46,10 +45,8 @@ DtsPacking find_dts_in_wav(const std::string& path, const WavHeader& header) {
   // frame decodes counts as DTS.
   try {
     DtsWavSource probe(path, header);
-    AVFrame* frame = av_frame_alloc();
-    const bool ok = probe.read(frame);
-    av_frame_free(&frame);
-    return ok ? packing : DtsPacking::None;
+    FrameHolder frame = new_frame();
+    return probe.read(frame.get()) ? packing : DtsPacking::None;
   } catch (const ToolFailure&) {
     return DtsPacking::None;
   }
@@ -57,24 +54,17 @@ DtsPacking find_dts_in_wav(const std::string& path, const WavHeader& header) {
 
 DtsWavSource::DtsWavSource(const std::string& path, const WavHeader& header) {
   if (header.truncated()) fail("input is truncated");
-  file_ = std::fopen(path.c_str(), "rb");
-  if (!file_ || std::fseek(file_, long(header.data_offset), SEEK_SET) != 0) fail("cannot open input: " + path);
+  file_.reset(std::fopen(path.c_str(), "rb"));
+  if (!file_ || std::fseek(file_.get(), long(header.data_offset), SEEK_SET) != 0) fail("cannot open input: " + path);
   remaining_ = header.data_size;
   seconds_ = double(header.frames()) / header.sample_rate;
   const AVCodec* codec = avcodec_find_decoder(AV_CODEC_ID_DTS);
-  parser_ = av_parser_init(AV_CODEC_ID_DTS);
-  dec_ = codec ? avcodec_alloc_context3(codec) : nullptr;
-  pkt_ = av_packet_alloc();
-  if (!codec || !parser_ || !dec_ || !pkt_) fail("DTS decoder not available");
-  check_av(avcodec_open2(dec_, codec, nullptr), "cannot open DTS decoder");
+  parser_.reset(av_parser_init(AV_CODEC_ID_DTS));
+  if (codec) dec_.reset(avcodec_alloc_context3(codec));
+  pkt_ = new_packet();
+  if (!codec || !parser_ || !dec_) fail("DTS decoder not available");
+  check_av(avcodec_open2(dec_.get(), codec, nullptr), "cannot open DTS decoder");
   buffer_.resize(kReadBytes + AV_INPUT_BUFFER_PADDING_SIZE);
-}
-
-DtsWavSource::~DtsWavSource() {
-  if (file_) std::fclose(file_);
-  av_parser_close(parser_);
-  avcodec_free_context(&dec_);
-  av_packet_free(&pkt_);
 }
 
 int DtsWavSource::source_bits() const { return dec_->bits_per_raw_sample > 0 ? dec_->bits_per_raw_sample : 0; }
@@ -83,7 +73,7 @@ bool DtsWavSource::next_packet() {
   for (;;) {
     if (buffer_pos_ == buffer_len_ && !input_done_) {
       size_t want = remaining_ < kReadBytes ? size_t(remaining_) : kReadBytes;
-      buffer_len_ = want ? std::fread(buffer_.data(), 1, want, file_) : 0;
+      buffer_len_ = want ? std::fread(buffer_.data(), 1, want, file_.get()) : 0;
       buffer_pos_ = 0;
       remaining_ -= buffer_len_;
       if (buffer_len_ == 0) input_done_ = true;
@@ -92,12 +82,12 @@ bool DtsWavSource::next_packet() {
     int out_size = 0;
     const uint8_t* in = input_done_ ? nullptr : buffer_.data() + buffer_pos_;
     int in_size = input_done_ ? 0 : int(buffer_len_ - buffer_pos_);
-    int used = av_parser_parse2(parser_, dec_, &out, &out_size, in, in_size, AV_NOPTS_VALUE, AV_NOPTS_VALUE, 0);
+    int used = av_parser_parse2(parser_.get(), dec_.get(), &out, &out_size, in, in_size, AV_NOPTS_VALUE, AV_NOPTS_VALUE, 0);
     if (used < 0) fail("corrupt DTS stream");
     buffer_pos_ += size_t(used);
     if (out_size > 0) {
-      av_packet_unref(pkt_);
-      check_av(av_new_packet(pkt_, out_size), "out of memory");
+      av_packet_unref(pkt_.get());
+      check_av(av_new_packet(pkt_.get(), out_size), "out of memory");
       std::memcpy(pkt_->data, out, size_t(out_size));
       return true;
     }
@@ -108,7 +98,7 @@ bool DtsWavSource::next_packet() {
 bool DtsWavSource::read(AVFrame* frame) {
   if (finished_) return false;
   for (;;) {
-    int r = avcodec_receive_frame(dec_, frame);
+    int r = avcodec_receive_frame(dec_.get(), frame);
     if (r >= 0) {
       ++frames_;
       return true;
@@ -118,10 +108,10 @@ bool DtsWavSource::read(AVFrame* frame) {
     if (flushing_) break;
     if (!next_packet()) {
       flushing_ = true;
-      avcodec_send_packet(dec_, nullptr);
+      avcodec_send_packet(dec_.get(), nullptr);
       continue;
     }
-    r = avcodec_send_packet(dec_, pkt_);
+    r = avcodec_send_packet(dec_.get(), pkt_.get());
     if (r < 0 && r != AVERROR(EAGAIN)) fail("corrupt DTS stream: " + av_error_text(r));
   }
   finished_ = true;

@@ -4,11 +4,8 @@
 #include <vector>
 
 #include "common/audio_source.h"
+#include "common/av_holders.h"
 #include "common/wav_header.h"
-
-extern "C" {
-#include <libavcodec/avcodec.h>
-}
 
 namespace lumt {
 
@@ -24,7 +21,6 @@ DtsPacking find_dts_in_wav(const std::string& path, const WavHeader& header);
 class DtsWavSource : public AudioSource {
  public:
   DtsWavSource(const std::string& path, const WavHeader& header);
-  ~DtsWavSource() override;
   DtsWavSource(const DtsWavSource&) = delete;
   DtsWavSource& operator=(const DtsWavSource&) = delete;
 
@@ -34,11 +30,11 @@ class DtsWavSource : public AudioSource {
 
  private:
   bool next_packet();
-  std::FILE* file_ = nullptr;
+  FileHolder file_;
   uint64_t remaining_ = 0;
-  AVCodecParserContext* parser_ = nullptr;
-  AVCodecContext* dec_ = nullptr;
-  AVPacket* pkt_ = nullptr;
+  ParserHolder parser_;
+  CodecContextHolder dec_;
+  PacketHolder pkt_;
   std::vector<uint8_t> buffer_;
   size_t buffer_pos_ = 0, buffer_len_ = 0;
   bool input_done_ = false, flushing_ = false, finished_ = false;

@@ -4,12 +4,7 @@
 #include <vector>
 
 #include "common/audio_sink.h"
-
-extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
-#include <libavutil/audio_fifo.h>
-}
+#include "common/av_holders.h"
 
 namespace lumt {
 
@@ -32,7 +27,6 @@ struct EncodingSpec {
 class EncodedFileSink : public AudioSink {
  public:
   EncodedFileSink(const std::string& path, const EncodingSpec& spec);
-  ~EncodedFileSink() override;
   EncodedFileSink(const EncodedFileSink&) = delete;
   EncodedFileSink& operator=(const EncodedFileSink&) = delete;
 
@@ -43,16 +37,14 @@ class EncodedFileSink : public AudioSink {
  private:
   void encode(AVFrame* frame);
   void drain();
-  std::string path_;
   AudioFormat format_;
-  AVFormatContext* oc_ = nullptr;
-  AVCodecContext* enc_ = nullptr;
-  AVAudioFifo* fifo_ = nullptr;
-  AVFrame* chunk_ = nullptr;
-  AVPacket* pkt_ = nullptr;
+  OutputContextHolder oc_;
+  CodecContextHolder enc_;
+  FifoHolder fifo_;
+  FrameHolder chunk_;
+  PacketHolder pkt_;
   int chunk_size_ = 4096;
   int64_t next_pts_ = 0;
-  bool header_written_ = false;
   std::function<void(AVPacket*)> packet_filter_;
 };
 

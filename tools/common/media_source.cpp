@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "common/file_names.h"
+#include "common/sample_rate_limits.h"
 #include "common/tool_failure.h"
 #include "common/wav_header.h"
 
@@ -40,18 +41,18 @@ MediaSource::MediaSource(const std::string& path, bool open_decoder) {
   // FFmpeg reads a WAV cut on a sample boundary as a shorter, whole one.
   if (auto wav = read_wav_header(path); wav && wav->truncated()) fail("input is truncated");
 
-  fmt_ = avformat_alloc_context();
-  if (!fmt_) fail("out of memory");
+  AVFormatContext* fmt = avformat_alloc_context();
+  if (!fmt) fail("out of memory");
   // Bounded look for a stream: a few megabytes and seconds at most.
-  fmt_->probesize = 4 << 20;
-  fmt_->max_analyze_duration = 5 * AV_TIME_BASE;
-  fmt_->format_probesize = 1 << 20;
-  fmt_->interrupt_callback.opaque = this;
-  fmt_->interrupt_callback.callback = [](void* opaque) {
-    const auto* self = static_cast<const MediaSource*>(opaque);
-    return int(self->probing_ && self->fmt_->pb && self->fmt_->pb->bytes_read > kProbeReadLimit);
+  fmt->probesize = 4 << 20;
+  fmt->max_analyze_duration = 5 * AV_TIME_BASE;
+  fmt->format_probesize = 1 << 20;
+  fmt->interrupt_callback.opaque = this;
+  fmt->interrupt_callback.callback = [](void* opaque) {
+    const AVFormatContext* f = static_cast<const MediaSource*>(opaque)->probing_;
+    return int(f && f->pb && f->pb->bytes_read > kProbeReadLimit);
   };
-  probing_ = true;
+  probing_ = fmt;
 
   const AVInputFormat* forced = nullptr;
   AVDictionary* opts = nullptr;
@@ -60,15 +61,14 @@ MediaSource::MediaSource(const std::string& path, bool open_decoder) {
     av_dict_set_int(&opts, "sample_rate", kRawPcmInputRate, 0);
     av_dict_set(&opts, "ch_layout", "stereo", 0);
   }
-  int r = avformat_open_input(&fmt_, path.c_str(), forced, &opts);
+  // On failure FFmpeg frees the context itself.
+  int r = avformat_open_input(&fmt, path.c_str(), forced, &opts);
   av_dict_free(&opts);
-  if (r < 0) {
-    fmt_ = nullptr;
-    fail("unrecognised input: " + path);
-  }
-  r = avformat_find_stream_info(fmt_, nullptr);
+  if (r < 0) fail("unrecognised input: " + path);
+  fmt_.reset(fmt);
+  r = avformat_find_stream_info(fmt, nullptr);
   if (r < 0) fail("unreadable input: " + path);
-  probing_ = false;
+  probing_ = nullptr;
   // The first audio track, as a disc's soundtrack lists them.
   for (unsigned i = 0; i < fmt_->nb_streams && stream_index_ < 0; ++i)
     if (fmt_->streams[i]->codecpar->codec_type == AVMEDIA_TYPE_AUDIO) stream_index_ = int(i);
@@ -76,6 +76,7 @@ MediaSource::MediaSource(const std::string& path, bool open_decoder) {
   AVStream* s = stream();
   if (s->codecpar->sample_rate <= 0 || s->codecpar->ch_layout.nb_channels <= 0)
     fail("no usable audio stream in input: " + path);
+  require_usable_sample_rate(s->codecpar->sample_rate);
   for (unsigned i = 0; i < fmt_->nb_streams; ++i)
     if (int(i) != stream_index_) fmt_->streams[i]->discard = AVDISCARD_ALL;
 
@@ -83,20 +84,15 @@ MediaSource::MediaSource(const std::string& path, bool open_decoder) {
       fmt_->duration_estimation_method != AVFMT_DURATION_FROM_BITRATE)
     declared_samples_ = av_rescale_q(s->duration, s->time_base, AVRational{1, s->codecpar->sample_rate});
 
-  pkt_ = av_packet_alloc();
+  pkt_ = new_packet();
   if (!open_decoder) return;
   const AVCodec* codec = avcodec_find_decoder(s->codecpar->codec_id);
   if (!codec) fail("no decoder for the audio stream of: " + path);
-  dec_ = avcodec_alloc_context3(codec);
-  check_av(avcodec_parameters_to_context(dec_, s->codecpar), "decoder set-up");
+  dec_.reset(avcodec_alloc_context3(codec));
+  if (!dec_) fail("out of memory");
+  check_av(avcodec_parameters_to_context(dec_.get(), s->codecpar), "decoder set-up");
   dec_->pkt_timebase = s->time_base;
-  check_av(avcodec_open2(dec_, codec, nullptr), "cannot open decoder");
-}
-
-MediaSource::~MediaSource() {
-  av_packet_free(&pkt_);
-  avcodec_free_context(&dec_);
-  avformat_close_input(&fmt_);
+  check_av(avcodec_open2(dec_.get(), codec, nullptr), "cannot open decoder");
 }
 
 int MediaSource::source_bits() const {
@@ -117,7 +113,7 @@ double MediaSource::source_seconds() const {
 
 bool MediaSource::read_packet(AVPacket* pkt) {
   for (;;) {
-    int r = av_read_frame(fmt_, pkt);
+    int r = av_read_frame(fmt_.get(), pkt);
     if (r == AVERROR_EOF) return false;
     if (r < 0) fail("read error: " + av_error_text(r));
     if (pkt->stream_index == stream_index_) return true;
@@ -128,7 +124,7 @@ bool MediaSource::read_packet(AVPacket* pkt) {
 bool MediaSource::read(AVFrame* frame) {
   if (finished_) return false;
   for (;;) {
-    int r = avcodec_receive_frame(dec_, frame);
+    int r = avcodec_receive_frame(dec_.get(), frame);
     if (r >= 0) {
       decoded_samples_ += frame->nb_samples;
       return true;
@@ -136,13 +132,13 @@ bool MediaSource::read(AVFrame* frame) {
     if (r == AVERROR_EOF) break;
     if (r != AVERROR(EAGAIN)) fail("corrupt audio data: " + av_error_text(r));
     if (flushing_) break;
-    if (!read_packet(pkt_)) {
+    if (!read_packet(pkt_.get())) {
       flushing_ = true;
-      avcodec_send_packet(dec_, nullptr);
+      avcodec_send_packet(dec_.get(), nullptr);
       continue;
     }
-    r = avcodec_send_packet(dec_, pkt_);
-    av_packet_unref(pkt_);
+    r = avcodec_send_packet(dec_.get(), pkt_.get());
+    av_packet_unref(pkt_.get());
     if (r < 0 && r != AVERROR(EAGAIN)) fail("corrupt audio data: " + av_error_text(r));
   }
   finished_ = true;

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "common/audio_source.h"
+#include "common/av_holders.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -16,7 +17,6 @@ class MediaSource : public AudioSource {
  public:
   // `open_decoder` false gives the headers only (for reports).
   explicit MediaSource(const std::string& path, bool open_decoder = true);
-  ~MediaSource() override;
   MediaSource(const MediaSource&) = delete;
   MediaSource& operator=(const MediaSource&) = delete;
 
@@ -24,21 +24,22 @@ class MediaSource : public AudioSource {
   int source_bits() const override;
   double source_seconds() const override;
 
-  AVFormatContext* format() const { return fmt_; }
+  AVFormatContext* format() const { return fmt_.get(); }
   AVStream* stream() const { return fmt_->streams[stream_index_]; }
   // Reads the next packet of the audio stream (report use); false at the end.
   bool read_packet(AVPacket* pkt);
 
  private:
-  AVFormatContext* fmt_ = nullptr;
-  AVCodecContext* dec_ = nullptr;
-  AVPacket* pkt_ = nullptr;
+  InputContextHolder fmt_;
+  CodecContextHolder dec_;
+  PacketHolder pkt_;
   int stream_index_ = -1;
   bool flushing_ = false;
   bool finished_ = false;
   int64_t decoded_samples_ = 0;
   int64_t declared_samples_ = 0;  // from the headers, when they say it exactly
-  bool probing_ = false;          // reads are capped while the stream is looked for
+  // The context while the stream is looked for: its reads are capped.
+  AVFormatContext* probing_ = nullptr;
 };
 
 // Raw .pcm files carry no header: we read and write them as interleaved

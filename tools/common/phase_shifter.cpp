@@ -46,11 +46,10 @@ PhaseShifter::PhaseShifter(const AVChannelLayout& layout)
   for (int k = length - 1; k >= 0; --k)
     if ((k - half_) % 2 != 0) phase_taps_.push_back(taps_[size_t(k)]);
   parity_history_.assign(size_t(channels_) * 2, std::vector<float>(2 * phase_taps_.size(), 0.0f));
-  out_ = av_frame_alloc();
+  out_ = new_frame();
 }
 
 PhaseShifter::~PhaseShifter() {
-  av_frame_free(&out_);
   av_channel_layout_uninit(&layout_);
 }
 
@@ -69,11 +68,11 @@ static float dot(const float* a, const float* b, int n) {
 const AVFrame* PhaseShifter::run(const float* const* planes, int count) {
   const int length = int(taps_.size());
   const int phase_len = int(phase_taps_.size());
-  av_frame_unref(out_);
+  av_frame_unref(out_.get());
   out_->format = AV_SAMPLE_FMT_FLTP;
   av_channel_layout_copy(&out_->ch_layout, &layout_);
   out_->nb_samples = count > 0 ? count : 1;
-  check_av(av_frame_get_buffer(out_, 0), "out of memory");
+  check_av(av_frame_get_buffer(out_.get(), 0), "out of memory");
   int written = 0;
   for (int i = 0; i < count; ++i) {
     const bool keep = to_skip_ == 0;
@@ -105,7 +104,7 @@ const AVFrame* PhaseShifter::run(const float* const* planes, int count) {
     if (keep) ++written; else --to_skip_;
   }
   out_->nb_samples = written;
-  return out_;
+  return out_.get();
 }
 
 const AVFrame* PhaseShifter::process(const AVFrame* in) {

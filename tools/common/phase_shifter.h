@@ -1,9 +1,7 @@
 #pragma once
 #include <vector>
 
-extern "C" {
-#include <libavutil/frame.h>
-}
+#include "common/av_holders.h"
 
 namespace lumt {
 
@@ -37,7 +35,7 @@ class PhaseShifter {
   int parity_pos_[2] = {0, 0};
   long long clock_ = 0;
   long long to_skip_;
-  AVFrame* out_ = nullptr;
+  FrameHolder out_;
   AVChannelLayout layout_{};
 };
 

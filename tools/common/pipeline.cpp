@@ -8,16 +8,9 @@
 #include "common/tool_failure.h"
 
 namespace lumt {
-namespace {
-
-struct FrameDeleter {
-  void operator()(AVFrame* f) const { av_frame_free(&f); }
-};
-
-}  // namespace
 
 void run_pipeline(AudioSource& source, const MixOptions& mix, const SinkFactory& make_sink) {
-  std::unique_ptr<AVFrame, FrameDeleter> frame(av_frame_alloc());
+  FrameHolder frame = new_frame();
   if (!source.read(frame.get())) fail("no audio in input");
 
   AVChannelLayout layout = ordered_layout(frame->ch_layout);

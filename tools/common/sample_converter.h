@@ -2,12 +2,7 @@
 #include <vector>
 
 #include "common/audio_format.h"
-
-extern "C" {
-#include <libavutil/frame.h>
-}
-
-struct SwrContext;
+#include "common/av_holders.h"
 
 namespace lumt {
 
@@ -16,7 +11,6 @@ namespace lumt {
 class SampleConverter {
  public:
   SampleConverter(const AudioFormat& in, const AudioFormat& out, const std::vector<double>& matrix = {});
-  ~SampleConverter();
   SampleConverter(const SampleConverter&) = delete;
   SampleConverter& operator=(const SampleConverter&) = delete;
 
@@ -27,9 +21,9 @@ class SampleConverter {
 
  private:
   const AVFrame* run(const uint8_t** data, int count);
-  SwrContext* swr_ = nullptr;
+  ResamplerHolder swr_;
   AudioFormat out_;
-  AVFrame* frame_ = nullptr;
+  FrameHolder frame_;
 };
 
 }  // namespace lumt

@@ -17,8 +17,7 @@ void encode_file(const std::string& input, const std::string& output, EncodingSp
     if (spec.sample_rate == 0) spec.sample_rate = src.format.sample_rate;
     if (spec.bits == 0) spec.bits = src.bits > 16 ? 24 : 16;
     spec.expected_bytes = src.seconds * spec.sample_rate * spec.layout.nb_channels * (spec.bits / 8);
-    guard.track(output);
-    return std::make_unique<EncodedFileSink>(output, spec);
+    return std::make_unique<EncodedFileSink>(guard.stage(output), spec);
   });
   guard.commit();
 }

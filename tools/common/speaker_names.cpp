@@ -33,9 +33,16 @@ std::string speaker_name(const AVChannelLayout& layout, int index, SpeakerNaming
   for (const auto& row : kSpeakers) {
     if (row.channel == ch) return naming == SpeakerNaming::Eac3to ? row.eac3to : row.tranzcode;
   }
+  const std::string numbered = "CH" + std::to_string(index + 1);
+  if (layout.order == AV_CHANNEL_ORDER_UNSPEC || ch < 0 || ch == AV_CHAN_UNUSED || ch == AV_CHAN_UNKNOWN)
+    return numbered;
   char name[32] = {};
-  if (av_channel_name(name, sizeof name, ch) < 0) return "CH" + std::to_string(index + 1);
-  return name;
+  if (av_channel_name(name, sizeof name, ch) < 0) return numbered;
+  // FFmpeg's names for positions it has no short name for ("USR12") are
+  // not speakers a user knows.
+  const std::string text = name;
+  if (text.empty() || text.rfind("USR", 0) == 0 || text == "NONE" || text == "UNK") return numbered;
+  return text;
 }
 
 }  // namespace lumt

@@ -14,8 +14,10 @@ enum class SpeakerNaming {
 };
 
 // The name of channel `index` of `layout` in the given scheme. Back
-// surrounds take the side names when the layout has no side pair; channels
-// outside the six speakers keep FFmpeg's short name.
+// surrounds take the side names when the layout has no side pair; other
+// speakers keep FFmpeg's short name ("BC", "TFL"); a channel whose speaker
+// is not known (a WAV without a channel mask and more than eight channels)
+// is "CH" and its number from 1: "CH9".
 std::string speaker_name(const AVChannelLayout& layout, int index, SpeakerNaming naming);
 
 }  // namespace lumt

@@ -1,6 +1,7 @@
 #include "common/split_wav_sink.h"
 
 #include <cstring>
+#include <set>
 
 #include "common/tool_failure.h"
 
@@ -10,8 +11,11 @@ SplitWavSink::SplitWavSink(const std::string& stem, const std::string& separator
                            const AVChannelLayout& layout, int sample_rate, int bits, double seconds,
                            OutputGuard& guard)
     : format_(layout, sample_rate, bits > 16 ? AV_SAMPLE_FMT_S32P : AV_SAMPLE_FMT_S16P) {
+  std::set<std::string> names;
   for (int i = 0; i < layout.nb_channels; ++i) {
-    std::string path = stem + separator + speaker_name(layout, i, naming) + ".wav";
+    const std::string name = speaker_name(layout, i, naming);
+    if (!names.insert(name).second) fail("two channels of the input are both " + name);
+    std::string path = stem + separator + name + ".wav";
     EncodingSpec spec;
     spec.muxer = "wav";
     spec.encoder = bits > 16 ? "pcm_s24le" : "pcm_s16le";
@@ -19,10 +23,9 @@ SplitWavSink::SplitWavSink(const std::string& stem, const std::string& separator
     spec.sample_rate = sample_rate;
     spec.bits = bits;
     spec.expected_bytes = seconds * sample_rate * (bits / 8);
-    guard.track(path);
-    files_.push_back(std::make_unique<EncodedFileSink>(path, spec));
+    files_.push_back(std::make_unique<EncodedFileSink>(guard.stage(path), spec));
   }
-  mono_ = av_frame_alloc();
+  mono_ = new_frame();
 }
 
 void SplitWavSink::write(const AVFrame* frame) {
@@ -30,20 +33,19 @@ void SplitWavSink::write(const AVFrame* frame) {
   const AVSampleFormat packed = av_get_packed_sample_fmt(format_.sample_format);
   const int bytes = av_get_bytes_per_sample(packed);
   for (size_t ch = 0; ch < files_.size(); ++ch) {
-    av_frame_unref(mono_);
+    av_frame_unref(mono_.get());
     mono_->nb_samples = frame->nb_samples;
     mono_->format = packed;
     mono_->sample_rate = format_.sample_rate;
     av_channel_layout_default(&mono_->ch_layout, 1);
-    check_av(av_frame_get_buffer(mono_, 0), "out of memory");
+    check_av(av_frame_get_buffer(mono_.get(), 0), "out of memory");
     std::memcpy(mono_->data[0], frame->extended_data[ch], size_t(frame->nb_samples) * bytes);
-    files_[ch]->write(mono_);
+    files_[ch]->write(mono_.get());
   }
 }
 
 void SplitWavSink::finish() {
   for (auto& f : files_) f->finish();
-  av_frame_free(&mono_);
 }
 
 }  // namespace lumt

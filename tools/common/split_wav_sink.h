@@ -22,7 +22,7 @@ class SplitWavSink : public AudioSink {
  private:
   AudioFormat format_;  // planar: one plane per channel file
   std::vector<std::unique_ptr<EncodedFileSink>> files_;
-  AVFrame* mono_ = nullptr;
+  FrameHolder mono_;
 };
 
 }  // namespace lumt

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "common/sample_rate_limits.h"
 #include "common/tool_failure.h"
 
 namespace lumt {
@@ -62,6 +63,7 @@ std::optional<WavHeader> read_wav_header(const std::string& path) {
       // size: the data then runs to the end of the file.
       if (!rf64 && size == 0xFFFFFFFFu && h.file_size > h.data_offset) h.data_size = h.file_size - h.data_offset;
       if (h.channels == 0 || h.sample_rate == 0 || h.block_align == 0 || h.bits == 0) fail("broken WAV format chunk");
+      require_usable_sample_rate(h.sample_rate);
       return h;
     }
     pos += 8 + size + (size & 1);

@@ -19,7 +19,8 @@ struct WavHeader {
   uint64_t data_size = 0;  // as declared
   uint64_t file_size = 0;
 
-  bool truncated() const { return data_offset + data_size > file_size; }
+  // Written so that a declared size near 2^64 cannot wrap.
+  bool truncated() const { return data_size > file_size || data_offset > file_size - data_size; }
   uint64_t frames() const { return block_align ? data_size / block_align : 0; }
 };
 

@@ -76,8 +76,7 @@ std::unique_ptr<AudioSink> make_output_sink(const ConversionRequest& req, const 
     } else {
       fail("unsupported output type: ." + ext);
     }
-    guard.track(req.output);
-    sink = std::make_unique<EncodedFileSink>(req.output, spec);
+    sink = std::make_unique<EncodedFileSink>(guard.stage(req.output), spec);
     av_channel_layout_uninit(&spec.layout);
   }
   av_channel_layout_uninit(&layout);

@@ -118,26 +118,24 @@ Pieces media_pieces(MediaSource& src, long long file_size, const std::string& ex
   if (par->codec_id == AV_CODEC_ID_DTS && std::string(fmt->iformat->name) == "dts") {
     // The header's rate is nominal (1536 for DVD's 1509.75 kbit/s): count
     // from the real frame size instead, and the play time with it.
-    AVPacket* pkt = av_packet_alloc();
-    if (src.read_packet(pkt) && pkt->size > 0 && pkt->duration > 0) {
+    PacketHolder pkt = new_packet();
+    if (src.read_packet(pkt.get()) && pkt->size > 0 && pkt->duration > 0) {
       const double frame_seconds = pkt->duration * av_q2d(st->time_base);
       const double bps = pkt->size * 8.0 / frame_seconds;
       p.kbps = std::llround(bps / 1000.0);
       p.seconds = file_size * 8.0 / bps;
     }
-    av_packet_free(&pkt);
   }
   if (p.seconds <= 0) {
     // Variable-rate elementary streams (MLP, TrueHD) say nothing of their
     // length: estimate it from the first seconds of packets, never the whole file.
-    AVPacket* pkt = av_packet_alloc();
+    PacketHolder pkt = new_packet();
     double bytes = 0, seconds = 0;
-    for (int n = 0; n < 2000 && seconds < 2.0 && src.read_packet(pkt); ++n) {
+    for (int n = 0; n < 2000 && seconds < 2.0 && src.read_packet(pkt.get()); ++n) {
       bytes += pkt->size;
       if (pkt->duration > 0) seconds += pkt->duration * av_q2d(st->time_base);
-      av_packet_unref(pkt);
+      av_packet_unref(pkt.get());
     }
-    av_packet_free(&pkt);
     if (bytes > 0 && seconds > 0) p.seconds = file_size * seconds / bytes;
   }
   if (p.kbps == 0) {

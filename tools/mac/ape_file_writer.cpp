@@ -53,16 +53,14 @@ FileWriter::FileWriter(const std::string& path, int channels, int bits, int samp
   if (frames > 0xFFFFFFu) fail("input too long");
   total_frames_ = uint32_t(frames);
   seek_table_.assign(total_frames_, 0);
-  file_ = std::fopen(path.c_str(), "wb");
+  file_.reset(std::fopen(path.c_str(), "wb"));
   if (!file_) fail("cannot write output: " + path);
   write_headers();  // placeholders, rewritten at the end
   position_ = kDescriptorBytes + kHeaderBytes + 4ull * total_frames_;
   pending_.reserve(size_t(kBlocksPerFrame) * size_t(channels));
 }
 
-FileWriter::~FileWriter() {
-  if (file_) std::fclose(file_);
-}
+FileWriter::~FileWriter() = default;
 
 void FileWriter::write_headers() {
   std::vector<uint8_t> h;
@@ -90,7 +88,7 @@ void FileWriter::write_headers() {
   put16(h, uint32_t(channels_));
   put32(h, uint32_t(sample_rate_));
   for (uint32_t pos : seek_table_) put32(h, pos);
-  if (std::fseek(file_, 0, SEEK_SET) != 0 || std::fwrite(h.data(), 1, h.size(), file_) != h.size())
+  if (std::fseek(file_.get(), 0, SEEK_SET) != 0 || std::fwrite(h.data(), 1, h.size(), file_.get()) != h.size())
     fail("cannot write output: " + path_);
 }
 
@@ -154,7 +152,7 @@ void FileWriter::flush_frame() {
   }
   if (position_ > 0xFFFFFFFFull) fail("output too large for the Monkey's Audio seek table");
   seek_table_[index] = uint32_t(position_);
-  if (std::fseek(file_, long(position_), SEEK_SET) != 0 || std::fwrite(coded_.data(), 1, coded_.size(), file_) != coded_.size())
+  if (std::fseek(file_.get(), long(position_), SEEK_SET) != 0 || std::fwrite(coded_.data(), 1, coded_.size(), file_.get()) != coded_.size())
     fail("cannot write output (disk full?): " + path_);
   position_ += coded_.size();
   pending_.clear();
@@ -164,11 +162,7 @@ void FileWriter::finish() {
   flush_frame();
   if (samples_written_ != total_samples_) fail("input is truncated");
   write_headers();
-  if (std::fclose(file_) != 0) {
-    file_ = nullptr;
-    fail("cannot write output: " + path_);
-  }
-  file_ = nullptr;
+  if (std::fclose(file_.release()) != 0) fail("cannot write output: " + path_);
 }
 
 }  // namespace lumt::ape

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "common/av_holders.h"
+
 namespace lumt::ape {
 
 // Writes a Monkey's Audio file (format version 3.99): descriptor, header,
@@ -27,7 +29,7 @@ class FileWriter {
  private:
   void flush_frame();
   void write_headers();
-  std::FILE* file_ = nullptr;
+  FileHolder file_;
   std::string path_;
   int channels_, bits_, sample_rate_, level_;
   uint64_t total_samples_;

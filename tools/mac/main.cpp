@@ -30,31 +30,24 @@ void compress(const std::string& in, const std::string& out, int level) {
   const uint64_t total = uint64_t(av_rescale_q(st->duration, st->time_base, AVRational{1, par->sample_rate}));
 
   OutputGuard guard;
-  guard.track(out);
-  ape::FileWriter writer(out, channels, bits, par->sample_rate, level, total);
-  AVFrame* frame = av_frame_alloc();
+  ape::FileWriter writer(guard.stage(out), channels, bits, par->sample_rate, level, total);
+  FrameHolder frame = new_frame();
   std::vector<int32_t> samples;
-  try {
-    while (source.read(frame)) {
-      const size_t n = size_t(frame->nb_samples) * size_t(channels);
-      samples.resize(n);
-      if (frame->format == AV_SAMPLE_FMT_S16) {
-        const int16_t* p = reinterpret_cast<const int16_t*>(frame->data[0]);
-        for (size_t i = 0; i < n; ++i) samples[i] = p[i];
-      } else if (frame->format == AV_SAMPLE_FMT_S32) {
-        const int32_t* p = reinterpret_cast<const int32_t*>(frame->data[0]);
-        for (size_t i = 0; i < n; ++i) samples[i] = p[i] >> 8;  // 24-bit samples arrive shifted left
-      } else {
-        fail("unexpected sample format");
-      }
-      writer.write(samples.data(), n);
-      av_frame_unref(frame);
+  while (source.read(frame.get())) {
+    const size_t n = size_t(frame->nb_samples) * size_t(channels);
+    samples.resize(n);
+    if (frame->format == AV_SAMPLE_FMT_S16) {
+      const int16_t* p = reinterpret_cast<const int16_t*>(frame->data[0]);
+      for (size_t i = 0; i < n; ++i) samples[i] = p[i];
+    } else if (frame->format == AV_SAMPLE_FMT_S32) {
+      const int32_t* p = reinterpret_cast<const int32_t*>(frame->data[0]);
+      for (size_t i = 0; i < n; ++i) samples[i] = p[i] >> 8;  // 24-bit samples arrive shifted left
+    } else {
+      fail("unexpected sample format");
     }
-  } catch (...) {
-    av_frame_free(&frame);
-    throw;
+    writer.write(samples.data(), n);
+    av_frame_unref(frame.get());
   }
-  av_frame_free(&frame);
   writer.finish();
   guard.commit();
 }

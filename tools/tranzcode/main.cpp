@@ -47,18 +47,13 @@ void print_info(const std::string& path, const WavHeader& header) {
     return;
   }
   DtsWavSource source(path, header);
-  AVFrame* frame = av_frame_alloc();
-  const bool ok = source.read(frame);
-  if (!ok) {
-    av_frame_free(&frame);
-    fail("no DTS audio in input");
-  }
+  FrameHolder frame = new_frame();
+  if (!source.read(frame.get())) fail("no DTS audio in input");
   AVChannelLayout l = ordered_layout(frame->ch_layout);
   const char* packing_text = packing == DtsPacking::Be14 || packing == DtsPacking::Le14 ? "14-bit" : "16-bit";
   std::printf("FileType: DTS\r\nChannels: %d [%s]\r\nSampleRate: %d\r\nPacking: %s\r\n", l.nb_channels,
               channel_text(l).c_str(), frame->sample_rate, packing_text);
   av_channel_layout_uninit(&l);
-  av_frame_free(&frame);
 }
 
 void convert(const std::string& in, const std::string& out, const WavHeader& header, bool multichannel) {
@@ -81,8 +76,7 @@ void convert(const std::string& in, const std::string& out, const WavHeader& hea
     spec.sample_rate = src.format.sample_rate;
     spec.bits = bits;
     spec.expected_bytes = src.seconds * src.format.sample_rate * src.format.layout.nb_channels * (bits / 8);
-    guard.track(out);
-    auto sink = std::make_unique<EncodedFileSink>(out, spec);
+    auto sink = std::make_unique<EncodedFileSink>(guard.stage(out), spec);
     av_channel_layout_uninit(&spec.layout);
     return sink;
   });
