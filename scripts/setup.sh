@@ -11,6 +11,7 @@ PACKAGES=(
   ffmpeg xvfb xauth x11-utils xdg-utils
   fonts-arphic-ukai fonts-arphic-uming fonts-wqy-microhei fontconfig libfontconfig-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
+  clang libclang-rt-14-dev
 )
 
 missing=()

@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# Builds everything with AddressSanitizer and UndefinedBehaviorSanitizer into
+# build-sanitize/ and runs the whole suite once that way. Any sanitizer report,
+# from a test or from a tool a test runs, fails the run: reports go to files
+# (the tools' output is often captured by the tests) that are listed at the end.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/setup.sh
+
+build=build-sanitize
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLUMAREST_SANITIZE=ON \
+  -DLUMAREST_BUILD_BENCH=OFF >/dev/null
+cmake --build "$build" -j"${JOBS:-2}" 2>&1 |
+  grep -Ev '^\[ *[0-9]+%\]|^Consolidate compiler|^Scanning dependencies|^Automatic MOC|^Packing' || true
+test "${PIPESTATUS[0]}" -eq 0
+
+reports="$PWD/$build/sanitizer-reports"
+rm -rf "$reports"
+mkdir -p "$reports"
+supp="$PWD/tests/sanitizer"
+export ASAN_OPTIONS="log_path=$reports/asan:detect_leaks=1:exitcode=86"
+export UBSAN_OPTIONS="log_path=$reports/ubsan:print_stacktrace=1:halt_on_error=1:exitcode=86"
+export LSAN_OPTIONS="suppressions=$supp/lsan.supp:print_suppressions=0"
+
+display=":98"
+if ! xdpyinfo -display "$display" >/dev/null 2>&1; then
+  Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+  xvfb_pid=$!
+  trap 'kill $xvfb_pid 2>/dev/null || true' EXIT
+  for _ in $(seq 50); do xdpyinfo -display "$display" >/dev/null 2>&1 && break; sleep 0.1; done
+fi
+export DISPLAY="$display"
+export QT_QPA_PLATFORM=offscreen
+
+status=0
+ctest --test-dir "$build" --output-on-failure -j2 --timeout 1800 || status=1
+if compgen -G "$reports/*" >/dev/null; then
+  echo "sanitizer reports:"
+  for f in "$reports"/*; do
+    echo "== $f"
+    head -60 "$f"
+  done
+  status=1
+fi
+exit $status
