@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QTimer>
 
+#include "app/disc_window.h"
 #include "app/main_window.h"
 #include "app/work_folders.h"
 #include "convert/convert_music.h"
@@ -79,7 +80,8 @@ void MainWindow::make_disc() {
   // Every row, checked or not.
   state_.disc_track_paths.assign(static_cast<size_t>(list_.row_count()), {});
   for (int r = 0; r < list_.row_count(); ++r) state_.disc_track_paths[r] = list_.cell(r, kColPath);
-  // Connection point: the disc window, shown modally over this one.
+  DiscWindow disc_window(context(), this);
+  disc_window.exec();
 }
 
 }  // namespace lum

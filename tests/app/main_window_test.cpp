@@ -1,4 +1,6 @@
 #include <QAction>
+#include <QApplication>
+#include <QTimer>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
@@ -12,6 +14,7 @@
 #include <QToolBar>
 #include <QUrl>
 
+#include "app/disc_window.h"
 #include "app/home_browser.h"
 #include "app/music_list_view.h"
 #include "app/window_fixture.h"
@@ -343,8 +346,20 @@ TEST_F(MainWindowTest, MakeDiscTakesEveryRowOrSaysTheListIsEmpty) {
   add_through_dialog(files);
   window->list().set_checked(1, false);
   window->state().disc_track_paths = {"old", "old", "old", "old", "old"};
+  // The disc window opens modally over the main window with every path.
+  int titles = -1;
+  bool modal = false;
+  QTimer::singleShot(0, [&] {
+    if (auto* disc = qobject_cast<DiscWindow*>(QApplication::activeModalWidget())) {
+      titles = disc->track_box()->count();
+      modal = disc->isModal() && disc->parentWidget() == window.get();
+      disc->reject();
+    }
+  });
   window->toolbar().actions()[2]->trigger();  // "制作光盘" on the toolbar does the same
   EXPECT_EQ(window->state().disc_track_paths, files);
+  EXPECT_EQ(titles, 3);
+  EXPECT_TRUE(modal);
   EXPECT_EQ(dialogs.messages.size(), 1u);
 }
 

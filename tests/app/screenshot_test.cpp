@@ -4,7 +4,9 @@
 #include <QImage>
 #include <QPixmap>
 
+#include "app/disc_window.h"
 #include "app/fonts.h"
+#include "app/picture_box.h"
 #include "core/encoding.h"
 #include "app/window_fixture.h"
 #include "musiclist/music_commands.h"
@@ -36,6 +38,25 @@ TEST_F(Screenshot, WritesTheMainWindowToPng) {
   QImage image = empty.toImage();
   EXPECT_EQ(image.width(), 940);
   EXPECT_EQ(image.height(), 630);
+}
+
+// The disc window as the make-disc button opens it, with two tracks.
+TEST_F(Screenshot, WritesTheDiscWindowToPng) {
+  use_program_fonts();
+  open_window(tmp.path() + "out/");
+  window->state().disc_track_paths = {G("/music/01 晴天.wav"), G("/music/02 七里香.flac")};
+  DiscWindow disc(window->context(), window.get());
+  disc.show();
+  QApplication::processEvents();
+  QPixmap shot = disc.grab();
+  ASSERT_TRUE(shot.save(QDir::currentPath() + "/disc_window.png"));
+  EXPECT_EQ(shot.size(), QSize(940, 630));
+
+  // The picture canvas, as the last picture mode shows it, carries the kind's banner.
+  disc.design_canvas()->hide();
+  disc.picture_canvas()->show();
+  QApplication::processEvents();
+  ASSERT_TRUE(disc.grab().save(QDir::currentPath() + "/disc_window_picture_canvas.png"));
 }
 
 }  // namespace

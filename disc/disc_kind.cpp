@@ -1,0 +1,46 @@
+#include "disc/disc_kind.h"
+
+#include "core/encoding.h"
+
+namespace lum {
+
+namespace {
+
+constexpr const char* kSurroundPrefix = "5.1环绕声";
+
+}  // namespace
+
+const std::array<DiscKindInfo, kDiscKindCount>& disc_kinds() {
+  static const std::array<DiscKindInfo, kDiscKindCount> kinds = {{
+      {DiscKind::DtsAudioDvd, "DTS-Audio-DVD", "DTS-Audio-DVD音乐光盘", "DTS-Audio-DVD音乐光碟",
+       "有下列标志之一的可播放", ProjectFamily::DvdLab, AppKind::DvdLabPro, ".dal", "DTS", ".dts",
+       {180, 90}},
+      {DiscKind::DvdAudio, "DVD-Audio光盘", "DVD-Audio音乐光盘", "DVD-Audio音乐光碟",
+       "有以下标志之一的才可播放", ProjectFamily::DiscWelder, AppKind::DiscWelderChrome, ".wld",
+       "MLP", ".mlp", {180, 90}},
+      {DiscKind::AudioDvd, "Audio-DVD光盘", "Audio-DVD音乐光盘", "Audio-DVD音乐光碟",
+       "一般的DVD播放机均可播放", ProjectFamily::DvdLab, AppKind::DvdLabPro, ".dal", "WAV", ".wav",
+       {606, 172}},
+      {DiscKind::Ac3AudioDvd, "AC3-Audio-DVD", "AC3-Audio-DVD音乐光盘", "AC3-Audio-DVD音乐光碟",
+       "一般的DVD播放机均可播放", ProjectFamily::DvdLab, AppKind::DvdLabPro, ".dal", "AC3", ".ac3",
+       {522, 173}},
+  }};
+  return kinds;
+}
+
+const DiscKindInfo* disc_kind_info(int kind) {
+  if (kind < 1 || kind > kDiscKindCount) return nullptr;
+  return &disc_kinds()[static_cast<size_t>(kind - 1)];
+}
+
+double capacity_limit_gb(DiscCapacity capacity) {
+  return capacity == DiscCapacity::Dvd9 ? 7.2 : 4.1;
+}
+
+std::string default_album_title(DiscKind kind, SoundType sound) {
+  std::string title = G(disc_kind_info(kind).default_album_title);
+  if (sound == SoundType::Surround) title = G(kSurroundPrefix) + title;
+  return title;
+}
+
+}  // namespace lum

@@ -1,0 +1,226 @@
+#include "app/disc_window.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFrame>
+#include <QLabel>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+#include "app/font_choices.h"
+#include "app/picture_box.h"
+#include "app/work_panel.h"
+#include "core/encoding.h"
+#include "support/recording_shell.h"
+#include "support/recording_work_panel.h"
+#include "support/scripted_dialogs.h"
+#include "support/tool_runner_doubles.h"
+
+namespace lum::testing {
+namespace {
+
+QString u(const char* utf8) { return QString::fromUtf8(utf8); }
+
+class DiscWindowTest : public ::testing::Test {
+ protected:
+  GlobalState state;
+  MusicList list;
+  RecordingWorkPanel panel;
+  ScriptedDialogs dialogs;
+  RecordingShell shell;
+  doubles::ScriptRunner runner;
+  std::unique_ptr<DiscWindow> window;
+
+  void open(std::vector<std::string> paths = {"/m/01 晴天.wav", "/m/02 七里香.dts"}) {
+    for (auto& p : paths) p = G(p);
+    state.disc_track_paths = paths;
+    window = std::make_unique<DiscWindow>(
+        CommandContext{state, list, panel, dialogs, shell, runner, "/prog/"});
+  }
+  template <typename T>
+  T* control(const char* name) const {
+    T* c = window->findChild<T*>(u(name));
+    EXPECT_NE(c, nullptr) << name;
+    return c;
+  }
+  void choose(const char* box, int position) {
+    QComboBox* b = control<QComboBox>(box);
+    b->setCurrentIndex(position);
+    emit b->activated(position);
+  }
+  QString album() const { return window->album_label()->text(); }
+};
+
+TEST_F(DiscWindowTest, OpensWithTheDefaults) {
+  open();
+  EXPECT_EQ(window->geometry(), QRect(50, 50, 940, 630));
+  const std::pair<const char*, const char*> boxes[] = {{"光碟选择", "DTS-Audio-DVD"},
+                                                       {"声音类型选择", "环绕声碟片"},
+                                                       {"换图模式", "无背景图模式"},
+                                                       {"光碟容量选择", "DVD5"}};
+  for (auto [name, item] : boxes) EXPECT_EQ(control<QComboBox>(name)->currentText(), u(item));
+  EXPECT_EQ(control<QComboBox>("换图模式")->count(), 5);
+  EXPECT_TRUE(control<QCheckBox>("智能转格式选择框")->isChecked());
+  EXPECT_EQ(control<QPushButton>("光盘_制作按钮")->text(), u("一键制作音乐光盘"));
+  EXPECT_EQ(control<QLabel>("标签4")->text(), u("光盘类型\n\n声音类型\n\n配图模式\n\n刻录类型"));
+
+  DiscOptions o = window->options();
+  EXPECT_EQ(o.kind, DiscKind::DtsAudioDvd);
+  EXPECT_EQ(o.sound, SoundType::Surround);
+  EXPECT_EQ(o.picture_mode, 0);
+  EXPECT_EQ(o.capacity, DiscCapacity::Dvd5);
+  EXPECT_TRUE(o.auto_convert);
+
+  EXPECT_EQ(album(), u("5.1环绕声DTS-Audio-DVD音乐光碟"));
+  EXPECT_EQ(window->album_label()->property("tag").toString(), u("专辑"));
+  EXPECT_EQ(window->track_label()->property("tag").toString(), u("曲目"));
+  EXPECT_TRUE(window->picture_canvas()->isHidden());
+  EXPECT_TRUE(window->info_panel()->isHidden());
+  EXPECT_EQ(template_capacity(window->templates(), DiscKind::DtsAudioDvd), 99);
+  EXPECT_EQ(template_capacity(window->templates(), DiscKind::DvdAudio), 192);
+}
+
+TEST_F(DiscWindowTest, EachKindShowsItsNoteBadgeBannerAndTitle) {
+  open();
+  struct Case {
+    int position;
+    const char* note;
+    QSize badge;
+    const char* surround_title;
+  } cases[] = {
+      {1, "有以下标志之一的才可播放", {180, 90}, "5.1环绕声DVD-Audio音乐光碟"},
+      {2, "一般的DVD播放机均可播放", {606, 172}, "5.1环绕声Audio-DVD音乐光碟"},
+      {3, "一般的DVD播放机均可播放", {522, 173}, "5.1环绕声AC3-Audio-DVD音乐光碟"},
+      {0, "有下列标志之一的可播放", {180, 90}, "5.1环绕声DTS-Audio-DVD音乐光碟"},
+  };
+  for (const Case& c : cases) {
+    choose("光碟选择", c.position);
+    EXPECT_EQ(control<QLabel>("标签3")->text(), u(c.note));
+    EXPECT_EQ(control<PictureBox>("图片框3")->image().size(), c.badge) << c.position;
+    EXPECT_EQ(window->picture_logo()->image().size(), QSize(720, 149));
+    EXPECT_TRUE(window->picture_logo()->image().hasAlphaChannel());
+    EXPECT_EQ(album(), u(c.surround_title));
+    EXPECT_EQ(static_cast<int>(window->options().kind), c.position + 1);
+  }
+}
+
+TEST_F(DiscWindowTest, SoundTypeAndKindChoicesResetTheAlbumTitle) {
+  open();
+  window->album_label()->setText(u("我的专辑"));
+  choose("声音类型选择", 1);  // stereo
+  EXPECT_EQ(album(), u("DTS-Audio-DVD音乐光碟"));
+  choose("声音类型选择", 2);  // mixed
+  EXPECT_EQ(album(), u("DTS-Audio-DVD音乐光碟"));
+  choose("声音类型选择", 0);  // surround again
+  EXPECT_EQ(album(), u("5.1环绕声DTS-Audio-DVD音乐光碟"));
+
+  window->album_label()->setText(u("我的专辑"));
+  choose("光碟选择", 0);  // the kind already chosen
+  EXPECT_EQ(album(), u("5.1环绕声DTS-Audio-DVD音乐光碟"));
+  choose("声音类型选择", 1);
+  choose("光碟选择", 2);
+  EXPECT_EQ(album(), u("Audio-DVD音乐光碟"));
+
+  // Outside the table only the badge goes.
+  window->apply_disc_kind(5, true);
+  EXPECT_FALSE(control<PictureBox>("图片框3")->has_image());
+  EXPECT_EQ(album(), u("Audio-DVD音乐光碟"));
+}
+
+TEST_F(DiscWindowTest, TurningAutoConvertOffWarnsOncePerClick) {
+  open();
+  QCheckBox* box = control<QCheckBox>("智能转格式选择框");
+  const bool expected_state[] = {false, true, false};
+  const size_t expected_messages[] = {1, 1, 2};
+  for (int i = 0; i < 3; ++i) {
+    box->click();
+    EXPECT_EQ(box->isChecked(), expected_state[i]);
+    EXPECT_EQ(window->auto_convert(), expected_state[i]);
+    ASSERT_EQ(dialogs.messages.size(), expected_messages[i]);
+  }
+  const auto& m = dialogs.messages.back();
+  EXPECT_EQ(m.text, G("请不要轻易关闭自动转换格式功能，否则制作光碟过程中，不符合光碟格式要求的曲目不会自动转换！"));
+  EXPECT_EQ(m.title, "");
+  EXPECT_EQ(m.icon, MessageIcon::Exclamation);
+}
+
+TEST_F(DiscWindowTest, FontBoxesHoldTheFamiliesAndSizes) {
+  open();
+  QComboBox* sizes = control<QComboBox>("字体大小");
+  ASSERT_EQ(sizes->count(), 83);
+  for (int i = 0; i < sizes->count(); ++i) EXPECT_EQ(sizes->itemText(i), QString::number(18 + i));
+  QComboBox* names = control<QComboBox>("字体名称");
+  EXPECT_EQ(names->currentText(), u("宋体"));
+  for (int i = 0; i < names->count(); ++i) EXPECT_FALSE(names->itemText(i).startsWith('@'));
+
+  EXPECT_EQ(font_choices({"@A", "B", u("宋体"), "@C", "A"}, {u("宋体"), u("楷体"), "@D"}),
+            QStringList({"B", u("宋体"), "A", u("楷体")}));
+}
+
+TEST_F(DiscWindowTest, TrackBoxHoldsOneTitlePerPathDuplicatesIncluded) {
+  std::vector<std::string> paths;
+  for (int i = 0; i < 500; ++i) paths.push_back("/m/" + std::to_string(i % 7) + " 歌.flac");
+  paths.front() = "/m/  晴天  .wav";
+  open(paths);
+  QComboBox* tracks = control<QComboBox>("曲目表");
+  ASSERT_EQ(tracks->count(), 500);
+  EXPECT_EQ(tracks->currentIndex(), 0);
+  EXPECT_EQ(tracks->itemText(7), tracks->itemText(14));
+  EXPECT_EQ(window->track_label()->text(), u("晴天"));
+
+  tracks->setCurrentIndex(3);
+  emit tracks->activated(3);
+  EXPECT_EQ(window->track_label()->text(), tracks->itemText(3).trimmed());
+
+  open({});
+  EXPECT_EQ(control<QComboBox>("曲目表")->count(), 0);
+  EXPECT_EQ(window->track_label()->text(), u("曲目名称"));
+}
+
+TEST_F(DiscWindowTest, PlacesTheTitlesWhenFirstShownAndLaysOutForEverySize) {
+  open();
+  window->show();
+  QApplication::processEvents();
+  const int canvas_width = window->design_canvas()->width();
+  EXPECT_EQ(window->album_label()->geometry(), QRect(2, 20, canvas_width - 4, 46));
+  EXPECT_EQ(window->track_label()->geometry(),
+            QRect(2, window->design_logo()->y() / 2, canvas_width - 4, 56));
+
+  for (QSize size : {QSize(1140, 730), QSize(700, 500), QSize(940, 630)}) {
+    window->resize(size);
+    QApplication::processEvents();
+    const int w = size.width(), h = size.height();
+    QFrame* panel = control<QFrame>("操作外形框");
+    EXPECT_EQ(panel->geometry(), QRect(w - 200 - 2, 2, 200, h - 4));
+    QFrame* area = window->design_area();
+    EXPECT_EQ(area->geometry(), QRect(0, 0, w - 200 - 4, h - 2));
+    for (QWidget* canvas : {static_cast<QWidget*>(window->design_canvas()),
+                            static_cast<QWidget*>(window->picture_canvas())})
+      EXPECT_EQ(canvas->geometry(), QRect(QPoint(0, 0), area->size()));
+    for (PictureBox* logo : {window->design_logo(), window->picture_logo()})
+      EXPECT_EQ(logo->geometry(), QRect(0, area->height() - 149, area->width(), 149));
+    WorkPanel* info = window->info_panel();
+    EXPECT_EQ(info->geometry(), QRect(1, (area->height() - info->height()) / 2, area->width() - 2,
+                                      info->height()));
+    EXPECT_EQ(info->label()->width(), info->width() - info->label()->x() - 1);
+  }
+  // Only the first display places the titles.
+  EXPECT_EQ(window->album_label()->geometry(), QRect(2, 20, canvas_width - 4, 46));
+  window->hide();
+}
+
+TEST_F(DiscWindowTest, MakeButtonRunsTheMakeCommand) {
+  open();
+  int made = 0;
+  window->set_make_disc([&](DiscWindow& w) {
+    EXPECT_EQ(&w, window.get());
+    ++made;
+  });
+  control<QPushButton>("光盘_制作按钮")->click();
+  EXPECT_EQ(made, 1);
+}
+
+}  // namespace
+}  // namespace lum::testing
