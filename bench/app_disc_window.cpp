@@ -1,0 +1,93 @@
+// The disc window's template library: splitting both embedded containers
+// when the window opens (goal: under 50 ms) and inflating the largest entry
+// (goal: under 10 ms); and opening the whole window for comparison.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+
+#include "app/disc_window.h"
+#include "app/fonts.h"
+#include "core/i_dialogs.h"
+#include "core/i_shell.h"
+#include "core/i_tool_runner.h"
+#include "core/i_work_panel.h"
+#include "disc/template_library.h"
+#include "resources/template_containers.h"
+
+namespace {
+
+void BM_LoadTemplateLibrary(benchmark::State& state) {
+  for (auto _ : state) {
+    lum::TemplateLibrary library =
+        lum::load_template_library(lum::dal_template_container(), lum::wld_template_container());
+    benchmark::DoNotOptimize(library);
+  }
+  state.counters["container_bytes"] = double(lum::dal_template_container().size() +
+                                             lum::wld_template_container().size());
+}
+BENCHMARK(BM_LoadTemplateLibrary)->Unit(benchmark::kMillisecond);
+
+void BM_InflateLargestEntry(benchmark::State& state) {
+  const lum::TemplateLibrary library =
+      lum::load_template_library(lum::dal_template_container(), lum::wld_template_container());
+  // The largest entry of either list.
+  std::string_view largest;
+  for (auto family : {lum::ProjectFamily::DvdLab, lum::ProjectFamily::DiscWelder})
+    for (const std::string& e : library.entries(family))
+      if (e.size() > largest.size()) largest = e;
+  size_t bytes = 0;
+  for (auto _ : state) {
+    std::string project = lum::inflate_template_entry(largest);
+    bytes = project.size();
+    benchmark::DoNotOptimize(project);
+  }
+  state.counters["project_bytes"] = double(bytes);
+}
+BENCHMARK(BM_InflateLargestEntry)->Unit(benchmark::kMillisecond);
+
+struct Quiet : lum::IDialogs, lum::IShell, lum::IToolRunner, lum::IWorkPanel {
+  lum::MessageAnswer message(const std::string&, const std::string&, lum::MessageIcon,
+                             lum::MessageButtons) override {
+    return lum::MessageAnswer::Ok;
+  }
+  std::vector<std::string> open_files(const std::string&, const std::string&, const std::string&,
+                                      bool) override {
+    return {};
+  }
+  std::string save_file(const std::string&, const std::string&, const std::string&,
+                        const std::string&) override {
+    return {};
+  }
+  std::string choose_folder(const std::string&) override { return {}; }
+  std::optional<uint32_t> choose_color(uint32_t) override { return {}; }
+  void open(const std::string&) override {}
+  std::string run(const lum::ToolCommand&, bool) override { return {}; }
+  void show() override {}
+  void hide() override {}
+  void set_text(const std::string&) override {}
+  std::string text() const override { return {}; }
+  void process_events() override {}
+};
+
+void BM_OpenDiscWindow(benchmark::State& state) {
+  lum::GlobalState gs;
+  for (int i = 0; i < 99; ++i) gs.disc_track_paths.push_back("/music/" + std::to_string(i) + " a.wav");
+  lum::MusicList list;
+  Quiet quiet;
+  for (auto _ : state) {
+    lum::DiscWindow window(lum::CommandContext{gs, list, quiet, quiet, quiet, quiet, "/prog/"});
+    benchmark::DoNotOptimize(window.templates());
+  }
+}
+BENCHMARK(BM_OpenDiscWindow)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  lum::use_program_fonts();
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  return 0;
+}
