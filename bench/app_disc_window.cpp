@@ -60,7 +60,7 @@ struct Quiet : lum::IDialogs, lum::IShell, lum::IToolRunner, lum::IWorkPanel {
   }
   std::string choose_folder(const std::string&) override { return {}; }
   std::optional<uint32_t> choose_color(uint32_t) override { return {}; }
-  void open(const std::string&) override {}
+  bool open(const std::string&) override { return true; }
   std::string run(const lum::ToolCommand&, bool) override { return {}; }
   void show() override {}
   void hide() override {}
