@@ -61,7 +61,7 @@ struct Quiet : lum::IDialogs, lum::IShell, lum::IToolRunner, lum::IWorkPanel {
   std::string choose_folder(const std::string&) override { return {}; }
   std::optional<uint32_t> choose_color(uint32_t) override { return {}; }
   bool open(const std::string&) override { return true; }
-  std::string run(const lum::ToolCommand&, bool) override { return {}; }
+  lum::ToolResult execute(const lum::ToolCommand&, bool) override { return {}; }
   void show() override {}
   void hide() override {}
   void set_text(const std::string&) override {}
