@@ -91,6 +91,7 @@ MainWindow::MainWindow(GlobalState state, PlatformPaths paths, QWidget* parent)
 
   work_panel_ = new WorkPanel(this);
   work_panel_->setGeometry(8, 288, 680, 52);
+  work_panel_->cover(list_view_);
 
   build_settings_box();
   build_command_buttons();
@@ -189,8 +190,7 @@ void MainWindow::apply_layout() {
       list_view_->x(),
       whole(list_view_->y() + list_view_->height() / 2.0 - work_panel_->height() / 2.0),
       list_view_->width(), work_panel_->height());
-  QLabel* label = work_panel_->label();
-  label->resize(std::max(0, work_panel_->width() - label->x() - 1), label->height());
+  work_panel_->lay_out();
 
   intro_->setGeometry(list_view_->x() + 20, list_view_->y() + 30,
                       std::max(0, list_view_->width() - 40),

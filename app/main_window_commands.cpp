@@ -35,8 +35,12 @@ void MainWindow::files_dropped(const std::vector<std::string>& paths) {
 
 void MainWindow::play_current() { play_current_row(list_, platform_.shell()); }
 
-// Only sets the flag: the running command looks at it after its current row.
-void MainWindow::stop() { state_.stop_requested = true; }
+// The running command sees the flag before its next row and after the tool
+// it waits for, which ends at once.
+void MainWindow::stop() {
+  state_.stop_requested = true;
+  platform_.runner().stop_running_tool();
+}
 
 void MainWindow::choose_output_folder() {
   establish_work_folders(state_, dialogs(), platform_.program_folder(), true);

@@ -3,6 +3,7 @@
 // 200 MB/s for 50 MB of output).
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
@@ -29,6 +30,28 @@ void BM_WaitForTwoSecondTool(benchmark::State& state) {
   state.counters["cpu_share_percent"] = 100.0 * cpu / (2.0 * state.iterations());
 }
 BENCHMARK(BM_WaitForTwoSecondTool)->Iterations(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same wait for a tool that reports its progress five times a second,
+// with the work panel's listener attached.
+void BM_WaitForReportingTool(benchmark::State& state) {
+  QTemporaryDir dir;
+  const std::string tool = dir.path().toStdString() + "/reporting.sh";
+  std::ofstream(tool) << "#!/bin/sh\nfor p in 0 10 20 30 40 50 60 70 80 90; do echo \"progress $p\" >&2; "
+                         "sleep 0.2; done\necho 'progress 100' >&2\n";
+  ::chmod(tool.c_str(), 0755);
+  lum::ToolRunner runner;
+  int reports = 0;
+  runner.set_progress_listener([&](int) { ++reports; });
+  double cpu = 0;
+  for (auto _ : state) {
+    double before = cpu_seconds();
+    runner.run({tool, {}, ""}, false);
+    cpu += cpu_seconds() - before;
+  }
+  state.counters["cpu_share_percent"] = 100.0 * cpu / (2.0 * state.iterations());
+  state.counters["reports"] = reports / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_WaitForReportingTool)->Iterations(2)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_Capture50MB(benchmark::State& state) {
   QTemporaryDir dir;

@@ -1,5 +1,6 @@
 #include "convert/convert_music.h"
 
+#include <algorithm>
 #include <set>
 
 #include "convert/conversion_target.h"
@@ -10,6 +11,8 @@
 #include "core/encoding.h"
 #include "core/long_command.h"
 #include "core/paths.h"
+#include "core/progress_feed.h"
+#include "core/stop_aware_runner.h"
 #include "core/track_title.h"
 #include "musiclist/open_or_tell.h"
 #include "platform/file_ops.h"
@@ -32,6 +35,7 @@ class ConversionRun {
         target_(target),
         replace_existing_(replace_existing),
         surcode_(surcode),
+        runner_(ctx.runner, ctx.state.stop_requested),
         tools_(ctx.state.tools_folder()),
         folder_(ctx.state.output_root + target.subfolder),
         temp_wav_(folder_ + kTempWavName),
@@ -42,14 +46,20 @@ class ConversionRun {
     for (int row = 0; row < rows; ++row) sources_.insert(ctx_.list.cell(row, kColPath));
     if (target_.index() <= 3) check_encoder_installed(ctx_, target_.index());
     ctx_.state.stop_requested = false;
+    ProgressFeed feed(ctx_.runner, ctx_.panel);
     ctx_.panel.show();
     ctx_.panel.process_events();
 
+    int count = 0, index = 0;
+    for (int row = 0; row < rows; ++row) count += ctx_.list.is_checked(row) ? 1 : 0;
     for (int row = 0; row < rows; ++row) {
       if (ctx_.state.stop_requested) break;
       // Rows removed while a tool ran are simply not there any more.
       if (row >= ctx_.list.row_count()) break;
-      if (ctx_.list.is_checked(row)) convert_row(row);
+      if (ctx_.list.is_checked(row)) {
+        ctx_.panel.begin_row(row, ++index, std::max(count, index));
+        convert_row(row);
+      }
       say("");
     }
     finish();
@@ -67,11 +77,23 @@ class ConversionRun {
   // A step that would write onto one is not run, and the track's later
   // steps neither, since they would read that music in place of the track's.
   bool is_source(const std::string& path) const { return sources_.count(path) > 0; }
-  // False when the step was refused, or its tool was killed or exited with
-  // a failure: whatever it left is not the finished work.
+  // False when the step was refused, or its tool was killed, stopped or
+  // exited with a failure: whatever it left is not the finished work, and
+  // the track's later steps are not run. A stopped tool's output is removed.
   bool run_tool(const ToolCommand& c) {
     if (!c.files.empty() && is_source(c.files.back())) return false;
-    return ctx_.runner.execute(c, false).end.succeeded();
+    const bool ok = runner_.execute(c, false).end.succeeded();
+    if (!stopped()) return ok;
+    if (!c.files.empty()) remove_unless_source(c.files.back());
+    return false;
+  }
+  // 停止 was pressed while one of this row's tools ran, and ended it.
+  bool stopped() const { return runner_.cut_short(); }
+  // Nothing of a stopped row is kept; it counts as not converted, but it is
+  // not listed as a failure, since its source is not at fault.
+  void abandon_row(int row, const std::string& output) {
+    remove_unless_source(output);
+    set_status(row, "转换失败！");
   }
   void remove_unless_source(const std::string& path) {
     if (!is_source(path)) fs::remove_file(path);
@@ -80,6 +102,7 @@ class ConversionRun {
   void convert_row(int row) {
     const std::string path = ctx_.list.cell(row, kColPath);
     sources_.insert(path);  // a row edited while a tool ran
+    runner_.clear();
     const std::string title = track_title_from_path(path, false);
     const std::string output = folder_ + title + "." + target_.extension;
 
@@ -92,7 +115,8 @@ class ConversionRun {
 
     say(title + G("：正在检测曲目编码信息……"));
     StreamInfo info;
-    probe_with_eac3to(ctx_.runner, ctx_.state, path, info);
+    probe_with_eac3to(runner_, ctx_.state, path, info);
+    if (stopped()) return abandon_row(row, output);
     write_stream_columns(ctx_.list, row, info);
     double channels = channel_count_of(info);
     const long long rate = sample_rate_hz_of(info);
@@ -107,7 +131,8 @@ class ConversionRun {
       source = temp_wav_;
     } else if (is_dtswav_candidate(path, info)) {
       say(title + G("：正在分析音轨数据……"));
-      dtswav = probe_with_tranzcode(ctx_.runner, ctx_.state, path, info);
+      dtswav = probe_with_tranzcode(runner_, ctx_.state, path, info);
+      if (stopped()) return abandon_row(row, output);
       if (dtswav) {
         ctx_.list.set_cell(row, kColFormat, info.format);
         ctx_.list.set_cell(row, kColChannels, info.channels);
@@ -130,6 +155,7 @@ class ConversionRun {
     } else if (pre_step_ran) {
       done = encode(source, title, channels, rate);
     }
+    if (stopped()) return abandon_row(row, output);
     // A cut-short copy or a tool that died half-way may have left something
     // under the output name: it is not the track.
     if (!done) remove_unless_source(output);
@@ -187,6 +213,7 @@ class ConversionRun {
   const ConversionTarget& target_;
   const std::function<bool()>& replace_existing_;
   ISurCodeEncoder& surcode_;
+  StopAwareRunner runner_;
   const std::string tools_;
   const std::string folder_;
   const std::string temp_wav_;

@@ -1,10 +1,14 @@
 #include "convert/extract_tracks.h"
 
+#include <algorithm>
+
 #include "convert/encoder_leftovers.h"
 #include "convert/list_column.h"
 #include "convert/tool_commands.h"
 #include "core/encoding.h"
 #include "core/long_command.h"
+#include "core/progress_feed.h"
+#include "core/stop_aware_runner.h"
 #include "core/track_title.h"
 #include "platform/file_ops.h"
 #include "probe/eac3to_probe.h"
@@ -14,6 +18,14 @@
 #include "musiclist/open_or_tell.h"
 
 namespace lum {
+
+namespace {
+bool list_holds(const MusicList& list, const std::string& path) {
+  for (int r = 0; r < list.row_count(); ++r)
+    if (list.cell(r, kColPath) == path) return true;
+  return false;
+}
+}  // namespace
 
 void extract_tracks(CommandContext& ctx) {
   LongCommand guard(ctx.state.command_running);
@@ -26,12 +38,17 @@ void extract_tracks(CommandContext& ctx) {
   const std::string tools = ctx.state.tools_folder();
   const TextFileSweep leftovers({tracks});
   ctx.state.stop_requested = false;
+  ProgressFeed feed(ctx.runner, ctx.panel);
   ctx.panel.show();
 
+  StopAwareRunner runner(ctx.runner, ctx.state.stop_requested);
   const int rows = list.row_count();
+  int count = 0, index = 0;
+  for (int row = 0; row < rows; ++row) count += list.is_checked(row) ? 1 : 0;
   for (int row = 0; row < rows; ++row) {
     if (row >= list.row_count()) break;
     if (list.is_checked(row)) {
+      ctx.panel.begin_row(row, ++index, std::max(count, index));
       const std::string path = list.cell(row, kColPath);
       list.set_cell(row, kColStatus, G("提取音轨…"));
       const std::string title = track_title_from_path(path, false);
@@ -39,16 +56,28 @@ void extract_tracks(CommandContext& ctx) {
       ctx.panel.process_events();
 
       StreamInfo info;
-      probe_with_eac3to(ctx.runner, ctx.state, path, info);
-      bool dtswav = is_dtswav_candidate(path, info) &&
-                    probe_with_tranzcode(ctx.runner, ctx.state, path, info);
-      if (dtswav) {
-        ctx.runner.run(dtswav_track_extraction_command(tools, path, tracks, title), false);
+      probe_with_eac3to(runner, ctx.state, path, info);
+      bool dtswav = !runner.cut_short() && is_dtswav_candidate(path, info) &&
+                    probe_with_tranzcode(runner, ctx.state, path, info);
+      if (runner.cut_short()) {
+        // Stopped during a probe: no tool has written anything yet.
+      } else if (dtswav) {
+        runner.run(dtswav_track_extraction_command(tools, path, tracks, title), false);
         for (int c = 0; c < 6; ++c)
           fs::move_file(tracks + title + "-" + kTranzcodeChannelNames[c] + ".wav",
                         tracks + title + "." + kChannelNames[c] + ".wav");
       } else {
-        ctx.runner.run(track_extraction_command(tools, path, tracks, title), false);
+        runner.run(track_extraction_command(tools, path, tracks, title), false);
+      }
+      if (runner.cut_short()) {
+        // Stopped half-way: none of the track's speaker files is kept (but
+        // never a music file of the list that happens to bear such a name).
+        for (int c = 0; c < 6; ++c)
+          for (const std::string& name : {tracks + title + "." + kChannelNames[c] + ".wav",
+                                          tracks + title + "-" + kTranzcodeChannelNames[c] + ".wav"})
+            if (!list_holds(list, name)) fs::remove_file(name);
+        list.set_cell(row, kColStatus, G("转换失败！"));
+        break;
       }
       list.set_cell(row, kColStatus, G("提取完成！"));
     }

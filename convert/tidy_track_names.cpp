@@ -46,6 +46,7 @@ void tidy_track_names(CommandContext& ctx) {
   const int rows = list.row_count();
   for (int row = 0; row < rows; ++row) {
     if (row >= list.row_count()) break;
+    ctx.panel.begin_row(row, row + 1, rows);
     const std::string path = list.cell(row, kColPath);
     const std::string new_path = tidied_track_path(path, row + 1);
     ctx.panel.set_text(G("曲目（") + track_title_from_path(path, false) + G("）更名为（") +

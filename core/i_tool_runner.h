@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 
 #include "core/tool_command.h"
@@ -20,6 +21,13 @@ class IToolRunner {
   std::string run(const ToolCommand& command, bool capture) {
     return execute(command, capture).output;
   }
+
+  // Told the per cent (0..100) each time the running tool reports how far it
+  // has come; the reports never reach the captured text. Empty: nobody.
+  virtual void set_progress_listener(std::function<void(int percent)> listener) {}
+  // Ends the running tool and whatever it started, at once; its run then
+  // returns. Nothing happens when no tool runs.
+  virtual void stop_running_tool() {}
 };
 
 }  // namespace lum

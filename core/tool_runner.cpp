@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -13,6 +14,8 @@
 #include <cerrno>
 #include <cstring>
 #include <vector>
+
+#include "core/progress_lines.h"
 
 extern char** environ;
 
@@ -60,21 +63,36 @@ void apply_zero_rule(std::string& out, size_t from) {
   out.resize(write);
 }
 
+// What becomes of the tool's output: progress lines go to the listener, the
+// rest to the captured text (when captured).
+struct Intake {
+  bool capture;
+  std::string& out;
+  ProgressLineFilter filter;
+  const ProgressLineFilter::Listener& listener;
+
+  void take(const char* data, size_t n) {
+    size_t from = out.size();
+    // Grow in large steps: a chatty tool's output is then copied to a
+    // new place only a few times. Pages never written cost nothing.
+    if (capture && out.capacity() - from < n) out.reserve(std::max(out.capacity() * 4, from + n));
+    filter.feed(data, n, capture ? &out : nullptr, listener);
+    if (capture) apply_zero_rule(out, from);
+  }
+  void end() {
+    size_t from = out.size();
+    filter.finish(capture ? &out : nullptr);
+    if (capture) apply_zero_rule(out, from);
+  }
+};
+
 // Reads what the pipe holds now. Returns false at end of file.
-bool drain(int fd, bool capture, std::string& out) {
+bool drain(int fd, Intake& intake) {
   static thread_local std::vector<char> buf(1 << 20);
   for (;;) {
     ssize_t n = ::read(fd, buf.data(), buf.size());
     if (n > 0) {
-      if (capture) {
-        size_t from = out.size();
-        // Grow in large steps: a chatty tool's output is then copied to a
-        // new place only a few times. Pages never written cost nothing.
-        if (out.capacity() - from < static_cast<size_t>(n))
-          out.reserve(std::max(out.capacity() * 4, from + static_cast<size_t>(n)));
-        out.append(buf.data(), static_cast<size_t>(n));
-        apply_zero_rule(out, from);
-      }
+      intake.take(buf.data(), static_cast<size_t>(n));
       continue;
     }
     if (n == 0) return false;
@@ -90,11 +108,17 @@ pid_t spawn(const std::vector<std::string>& args, int write_end) {
 
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
+  // A group of its own: stopping the tool ends what it started too.
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+  posix_spawnattr_setpgroup(&attributes, 0);
   posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
   posix_spawn_file_actions_adddup2(&actions, write_end, 1);
   posix_spawn_file_actions_adddup2(&actions, write_end, 2);
   pid_t pid = -1;
-  int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+  int rc = posix_spawn(&pid, argv[0], &actions, &attributes, argv.data(), environ);
+  posix_spawnattr_destroy(&attributes);
   posix_spawn_file_actions_destroy(&actions);
   return rc == 0 ? pid : -1;
 }
@@ -125,12 +149,12 @@ ToolEnd wait_for(pid_t pid) {
 
 // Without an application object (a console test, a tool) there are no events
 // to pump: wait with poll instead.
-ToolEnd wait_without_events(int read_fd, pid_t pid, bool capture, std::string& out) {
+ToolEnd wait_without_events(int read_fd, pid_t pid, Intake& intake) {
   bool open = true;
   while (open) {
     pollfd p{read_fd, POLLIN, 0};
     ::poll(&p, 1, -1);
-    open = drain(read_fd, capture, out);
+    open = drain(read_fd, intake);
   }
   return wait_for(pid);
 }
@@ -155,10 +179,13 @@ ToolResult ToolRunner::execute(const ToolCommand& command, bool capture) {
 
   ToolResult result;
   std::string& out = result.output;
+  Intake intake{capture, out, {}, listener_};
   if (!QCoreApplication::instance()) {
-    result.end = wait_without_events(read_end.get(), pid, capture, out);
+    result.end = wait_without_events(read_end.get(), pid, intake);
+    intake.end();
     return result;
   }
+  child_ = pid;
 
   Fd pidfd(open_pidfd(pid));
   QEventLoop loop;
@@ -169,18 +196,19 @@ ToolResult ToolRunner::execute(const ToolCommand& command, bool capture) {
       // No process descriptor: the pipe's end is the best sign we have.
       result.end = wait_for(pid);
       exited = true;
+      child_ = -1;
     }
     if (exited) {
       // The child is gone: take what the pipe still holds and stop, even if
       // a grandchild keeps its copy of the pipe open.
-      if (pipe_open) pipe_open = drain(read_end.get(), capture, out);
+      if (pipe_open) pipe_open = drain(read_end.get(), intake);
       loop.quit();
     }
   };
 
   QSocketNotifier pipe_notifier(read_end.get(), QSocketNotifier::Read);
   QObject::connect(&pipe_notifier, &QSocketNotifier::activated, [&] {
-    pipe_open = drain(read_end.get(), capture, out);
+    pipe_open = drain(read_end.get(), intake);
     if (!pipe_open) pipe_notifier.setEnabled(false);
     finish_if_done();
   });
@@ -191,6 +219,7 @@ ToolResult ToolRunner::execute(const ToolCommand& command, bool capture) {
     QObject::connect(exit_notifier.get(), &QSocketNotifier::activated, [&] {
       exit_notifier->setEnabled(false);
       exited = child_exited(pid, result.end);
+      if (exited) child_ = -1;
       finish_if_done();
     });
   }
@@ -198,11 +227,24 @@ ToolResult ToolRunner::execute(const ToolCommand& command, bool capture) {
   // The child may have finished before the notifiers were set up.
   if (pidfd.get() >= 0 && child_exited(pid, result.end)) {
     exited = true;
-    pipe_open = drain(read_end.get(), capture, out);
+    child_ = -1;
+    pipe_open = drain(read_end.get(), intake);
   }
   if (!exited) loop.exec();
   if (!exited) child_exited(pid, result.end);
+  child_ = -1;
+  intake.end();
   return result;
+}
+
+void ToolRunner::set_progress_listener(std::function<void(int percent)> listener) {
+  listener_ = std::move(listener);
+}
+
+void ToolRunner::stop_running_tool() {
+  // Until the tool has been waited for, its number names its group and no
+  // other process can have it.
+  if (child_ > 0) ::kill(-child_, SIGKILL);
 }
 
 }  // namespace lum

@@ -1,7 +1,11 @@
 #include "probe/detect_music.h"
 
+#include <algorithm>
+
 #include "core/encoding.h"
 #include "core/long_command.h"
+#include "core/progress_feed.h"
+#include "core/stop_aware_runner.h"
 #include "core/track_title.h"
 #include "probe/eac3to_probe.h"
 #include "probe/stream_columns.h"
@@ -18,23 +22,37 @@ void detect_music(CommandContext& ctx) {
   MusicList& list = ctx.list;
   if (!list_has_music_or_say_so(list, ctx.dialogs)) return;
   ctx.state.stop_requested = false;
+  ProgressFeed feed(ctx.runner, ctx.panel);
   ctx.panel.show();
 
+  StopAwareRunner runner(ctx.runner, ctx.state.stop_requested);
   StreamInfo info;
   const int rows = list.row_count();
+  auto wanted = [&](int row) { return list.is_checked(row) && list.cell(row, kColChannels).empty(); };
+  int count = 0, index = 0;
+  for (int row = 0; row < rows; ++row) count += wanted(row) ? 1 : 0;
   for (int row = 0; row < rows; ++row) {
     // Rows removed while a tool ran are simply not there any more.
     if (row >= list.row_count()) break;
-    if (list.is_checked(row) && list.cell(row, kColChannels).empty()) {
+    if (wanted(row)) {
       const std::string path = list.cell(row, kColPath);
+      const std::string status = list.cell(row, kColStatus);
+      ctx.panel.begin_row(row, ++index, std::max(count, index));
       list.set_cell(row, kColStatus, G("检测音乐…"));
       ctx.panel.set_text(G("正检测 ") + track_title_from_path(path, false) + G(" 音乐信息……"));
       ctx.panel.process_events();
 
-      probe_with_eac3to(ctx.runner, ctx.state, path, info);
-      if (is_dtswav_candidate(path, info)) probe_with_tranzcode(ctx.runner, ctx.state, path, info);
+      probe_with_eac3to(runner, ctx.state, path, info);
+      if (!runner.cut_short() && is_dtswav_candidate(path, info))
+        probe_with_tranzcode(runner, ctx.state, path, info);
+      if (runner.cut_short()) {
+        // A probe cut short tells nothing sure: the row stays as it was.
+        list.set_cell(row, kColStatus, status);
+        break;
+      }
       write_stream_columns(list, row, info);
       list.set_cell(row, kColStatus, G("检测完成！"));
+      ctx.panel.set_progress(100);
     }
     if (ctx.state.stop_requested) break;
   }

@@ -143,7 +143,12 @@ TEST_F(MainWindowTest, LayoutFollowsTheWindowSize) {
   EXPECT_EQ(browser, QRect(1, 58, 938, 90));
   EXPECT_EQ(list, QRect(5, 148, 930, settings.top() - 148 - 5));
   EXPECT_EQ(panel, QRect(5, int(148 + list.height() / 2.0 - 26), 930, 52));
-  EXPECT_EQ(control<QLabel>("工作标签")->width(), 930 - 49 - 1);
+  // In the panel: text, then the run position, then the bar at the right.
+  const QRect text = geo("工作标签"), position = geo("工作位置"), progress = geo("工作进度");
+  EXPECT_EQ(text.left(), 49);
+  EXPECT_LT(text.right(), position.left());
+  EXPECT_LT(position.right(), progress.left());
+  EXPECT_EQ(progress.right(), 930 - 9);
   EXPECT_EQ(intro, QRect(25, 178, 890, list.height() - 60));
 
   window->resize(1140, 700);
@@ -151,6 +156,7 @@ TEST_F(MainWindowTest, LayoutFollowsTheWindowSize) {
   EXPECT_EQ(geo("文件表").width(), list.width() + 200);
   EXPECT_EQ(geo("浏览器").width(), browser.width() + 200);
   EXPECT_EQ(geo("工作提示框").width(), panel.width() + 200);
+  EXPECT_EQ(geo("工作标签").width(), text.width() + 200);
   EXPECT_EQ(geo("操作框").left(), ops.left() + 100);
   EXPECT_EQ(geo("设置框").left(), settings.left() + 100);
   EXPECT_EQ(geo("操作框").top(), ops.top() + 70);

@@ -136,7 +136,7 @@ TEST_F(ConvertE2E, DtswavIsRestoredThroughTranzcodeFirst) {
   EXPECT_EQ(read(out("DTS(CD)/dtswav.wav")), read(path));
 }
 
-TEST_F(ConvertE2E, ExistingOutputKeptFailuresListedStopStillEndsTheRun) {
+TEST_F(ConvertE2E, ExistingOutputKeptFailuresListedStopEndsTheRunningTrack) {
   source("t1.wav", "stereo", 48000, kS16);
   const std::string bad = music + G("坏 文件.wav");
   fs::write_file(bad, std::string(4000, '\x5a'));
@@ -153,7 +153,9 @@ TEST_F(ConvertE2E, ExistingOutputKeptFailuresListedStopStillEndsTheRun) {
   EXPECT_EQ(list.cell(0, kColStatus), G("已经存在！"));
   EXPECT_EQ(read(out("FLAC/t1.flac")), "earlier");
   EXPECT_EQ(list.cell(1, kColStatus), G("转换失败！"));
-  EXPECT_EQ(list.cell(2, kColStatus), G("转换成功！"));
+  // Stopped while its encoder ran: the track is not kept.
+  EXPECT_EQ(list.cell(2, kColStatus), G("转换失败！"));
+  EXPECT_FALSE(fs::exists(out("FLAC/t3.flac")));
   EXPECT_EQ(list.cell(3, kColStatus), "");
   EXPECT_FALSE(fs::exists(out("FLAC/t4.flac")));
   const std::string failures = program_folder() + G("失败曲目.txt");

@@ -361,7 +361,7 @@ TEST_F(ConvertMusic, DtswavToMp3AndApeCountsTheChannelsTranzcodeFound) {
   }
 }
 
-TEST_F(ConvertMusic, StopDuringThirdRowStillEndsTheRun) {
+TEST_F(ConvertMusic, StopDuringThirdRowEndsItsToolAndTheRun) {
   for (int i = 1; i <= 5; ++i) add("t" + std::to_string(i) + ".wav");
   runner.script = [&](const ToolCommand& c) {
     fs::write_file(out("FLAC/log.txt"), "x");
@@ -370,13 +370,57 @@ TEST_F(ConvertMusic, StopDuringThirdRowStillEndsTheRun) {
   };
   tools.failing = {"t2.flac"};
   convert(9);
-  for (int row : {0, 2}) EXPECT_EQ(list.cell(row, kColStatus), G("转换成功！"));
+  EXPECT_EQ(list.cell(0, kColStatus), G("转换成功！"));
+  // The stopped tool's half-written output is not kept.
+  EXPECT_EQ(list.cell(2, kColStatus), G("转换失败！"));
+  EXPECT_FALSE(fs::exists(out("FLAC/t3.flac")));
+  EXPECT_EQ(read(music + "t3.wav"), "source");
   for (int row : {3, 4}) EXPECT_EQ(list.cell(row, kColStatus), "");
   EXPECT_FALSE(fs::exists(out("FLAC/t4.flac")));
   EXPECT_FALSE(fs::exists(out("FLAC/log.txt")));
   EXPECT_EQ(dialogs.messages.size(), 1u);
   EXPECT_TRUE(fs::exists(program_folder() + G("失败曲目.txt")));
   EXPECT_FALSE(panel.visible);
+}
+
+TEST_F(ConvertMusic, PanelFollowsTheCheckedRowsAndTheToolsProgress) {
+  add("a.wav");
+  add("b.wav", "source", false);
+  add("c.wav");
+  runner.script = [&](const ToolCommand& c) {
+    if (c.files.size() == 2 && runner.listener) {
+      runner.listener(40);
+      runner.listener(100);
+    }
+    return tools(c);
+  };
+  dialogs.message_answers = {MessageAnswer::No};
+  convert(9);
+  using Start = testing::RecordingWorkPanel::RowStart;
+  EXPECT_EQ(panel.rows, (std::vector<Start>{{0, 1, 2}, {2, 2, 2}}));
+  EXPECT_EQ(panel.progress, (std::vector<int>{40, 100, 40, 100}));
+  EXPECT_FALSE(runner.listener) << "the progress feed ends with the command";
+}
+
+TEST_F(ConvertMusic, StopInATracksSecondStepKeepsNothingOfTheTrack) {
+  tools.eac3to_reports = {{"six.wav", convert_test::k51Report}};
+  add("six.wav");
+  add("next.wav");
+  runner.script = [&](const ToolCommand& c) {
+    std::string printed = tools(c);
+    if (text::contains(c.program, "lame.exe")) state.stop_requested = true;  // pressed while lame ran
+    return printed;
+  };
+  dialogs.message_answers = {MessageAnswer::No};
+  convert(8);
+  EXPECT_EQ(list.cell(0, kColStatus), G("转换失败！"));
+  EXPECT_EQ(list.cell(1, kColStatus), "");
+  EXPECT_EQ(fs::list_folder(out("MP3/"), "*", fs::EntryKind::Files), std::vector<std::string>{})
+      << "neither the MP3 nor the stereo intermediate is kept";
+  EXPECT_EQ(read(music + "six.wav"), "source");
+  // A stopped track is no fault of its source: it is not listed as failed.
+  EXPECT_FALSE(fs::exists(program_folder() + G("失败曲目.txt")));
+  EXPECT_EQ(dialogs.messages.size(), 1u);
 }
 
 TEST_F(ConvertMusic, TextSweepTakesOnlyWhatAppearedInTheEncodersFoldersDuringTheRun) {

@@ -105,5 +105,23 @@ TEST_F(ExtractTracks, StopEndsAfterTheCurrentRow) {
   EXPECT_EQ(shell.opened.size(), 1u);
 }
 
+TEST_F(ExtractTracks, StopWhileAToolRunsKeepsNoneOfItsSpeakerFiles) {
+  for (int i = 1; i <= 3; ++i) add("t" + std::to_string(i) + ".wav");
+  runner.script = [&](const ToolCommand& c) {
+    std::string printed = tools(c);
+    if (text::contains(c.files.back(), "t2.wavs")) state.stop_requested = true;  // pressed while it ran
+    return printed;
+  };
+  extract_tracks(ctx);
+  EXPECT_EQ(list.cell(0, kColStatus), G("提取完成！"));
+  EXPECT_EQ(read(k + "t1.L.wav"), "channel");
+  EXPECT_EQ(list.cell(1, kColStatus), G("转换失败！"));
+  for (const char* c : {"L", "R", "SL", "SR", "C", "LFE"})
+    EXPECT_FALSE(fs::exists(k + "t2." + c + ".wav")) << c;
+  EXPECT_EQ(read(music + "t2.wav"), "source");
+  EXPECT_EQ(list.cell(2, kColStatus), "");
+  EXPECT_EQ(shell.opened.size(), 1u);
+}
+
 }  // namespace
 }  // namespace lum

@@ -8,6 +8,7 @@
 #include <QTimer>
 #include <chrono>
 #include <fstream>
+#include <vector>
 #include <gtest/gtest.h>
 
 #include "core/encoding.h"
@@ -124,6 +125,49 @@ TEST_F(ToolRunnerTest, ARefusedSecondRunCountsAsNotStarted) {
   EXPECT_TRUE(runner_.execute({tool, {}, ""}, true).end.succeeded());
   EXPECT_EQ(nested.end.kind, ToolEnd::Kind::NotStarted);
   EXPECT_EQ(nested.output, "");
+TEST_F(ToolRunnerTest, ProgressLinesReachTheListenerAndNeverTheText) {
+  std::string tool = script("progress.sh",
+                            "echo report; echo 'progress 10' >&2; sleep 0.1; "
+                            "echo 'progress 60' >&2; echo 'tool: error: x' >&2");
+  std::vector<int> seen;
+  runner_.set_progress_listener([&](int p) { seen.push_back(p); });
+  for (bool capture : {true, false}) {
+    seen.clear();
+    EXPECT_EQ(runner_.run({tool, {}, ""}, capture), capture ? "report\ntool: error: x\n" : "");
+    EXPECT_EQ(seen, (std::vector<int>{10, 60})) << "capture " << capture;
+  }
+}
+
+// True once `pid` is gone or only waits to be reaped.
+bool process_ended(pid_t pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string line;
+  if (!std::getline(stat, line)) return true;
+  const size_t paren = line.rfind(')');
+  return paren != std::string::npos && paren + 2 < line.size() && line[paren + 2] == 'Z';
+}
+
+TEST_F(ToolRunnerTest, StopEndsTheToolAndWhatItStartedAtOnce) {
+  const std::string pid_file = tmp("helper.pid");
+  std::string tool = script("long.sh", "sleep 30 & echo $! > '" + pid_file + "'; echo started; wait");
+  std::chrono::steady_clock::time_point pressed;
+  QTimer::singleShot(300, [&] {
+    pressed = std::chrono::steady_clock::now();
+    runner_.stop_running_tool();
+  });
+  EXPECT_EQ(runner_.run({tool, {}, ""}, true), "started\n");
+  EXPECT_LT(std::chrono::steady_clock::now() - pressed, std::chrono::milliseconds(500));
+
+  pid_t helper = 0;
+  std::ifstream(pid_file) >> helper;
+  ASSERT_GT(helper, 0);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+  while (!process_ended(helper) && std::chrono::steady_clock::now() < deadline) ::usleep(10000);
+  EXPECT_TRUE(process_ended(helper)) << "the tool's own child outlived the stop";
+
+  // With no tool running a stop does nothing, and the next run is whole.
+  runner_.stop_running_tool();
+  EXPECT_EQ(runner_.run({"/bin/echo", {"next"}, ""}, true), "next\n");
 }
 
 TEST(ToolCommand, TextAndArgumentVector) {

@@ -106,7 +106,7 @@ TEST_F(DetectE2E, ApeEndsStereoAndUnreadableFilesStillFinish) {
   EXPECT_EQ(list.cell(1, kColChannels), "");
 }
 
-TEST_F(DetectE2E, StopDuringThirdOfFiveAndDetectedRowsKept) {
+TEST_F(DetectE2E, StopDuringThirdOfFiveLeavesItAsItWasAndDetectedRowsKept) {
   const std::string first = music + "t1.wav";
   ASSERT_TRUE(media::make_tone(first, "5.1", 48000, {"-c:a", "pcm_s24le"}));
   for (int i = 1; i <= 5; ++i) {
@@ -122,7 +122,8 @@ TEST_F(DetectE2E, StopDuringThirdOfFiveAndDetectedRowsKept) {
   detect_music(ctx);
   EXPECT_EQ(runner.texts.size(), 2u);  // rows 1 and 3
   EXPECT_EQ(masked_row(1), (V{"kept", "wav", "7.1", "", "", "", ""}));
-  EXPECT_EQ(list.cell(2, kColChannels), "5.1");
+  EXPECT_EQ(list.cell(0, kColChannels), "5.1");
+  EXPECT_EQ(masked_row(2), (V{"", "wav", "", "", "", "", ""})) << "its probe was stopped";
   for (int row : {3, 4}) EXPECT_EQ(masked_row(row), (V{"", "wav", "", "", "", "", ""}));
 }
 

@@ -107,17 +107,20 @@ TEST_F(DetectFixture, ProbesCheckedUndetectedRowsAndFillsColumns) {
   EXPECT_TRUE(dialogs.messages.empty());
 }
 
-TEST_F(DetectFixture, StopDuringThirdRowLeavesLaterRowsUntouched) {
+TEST_F(DetectFixture, StopDuringThirdRowLeavesItAndLaterRowsAsTheyWere) {
   for (int i = 1; i <= 5; ++i) add("/m/t" + std::to_string(i) + ".wav");
   state.stop_requested = true;  // a stale stop from an earlier command is cleared
   runner.script = [&](const ToolCommand& c) -> std::string {
     if (c.files[0] == "/m/t3.wav") state.stop_requested = true;
     return "WAV, 5.1 channels, 0:00:01, 24 bits, 6912kbps, 48kHz";
   };
+  list.set_cell(2, kColStatus, G("转换成功！"));
   detect_music(ctx);
   EXPECT_EQ(runner.runs.size(), 3u);
-  EXPECT_EQ(list.cell(2, kColStatus), G("检测完成！"));
-  EXPECT_EQ(list.cell(2, kColChannels), "5.1");
+  EXPECT_EQ(list.cell(1, kColChannels), "5.1");
+  // The probe that was stopped tells nothing sure.
+  EXPECT_EQ(list.cell(2, kColStatus), G("转换成功！"));
+  EXPECT_EQ(list.cell(2, kColChannels), "");
   for (int row : {3, 4}) {
     EXPECT_EQ(list.cell(row, kColStatus), "");
     EXPECT_EQ(list.cell(row, kColChannels), "");

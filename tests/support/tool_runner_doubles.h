@@ -22,12 +22,16 @@ class ScriptRunner : public IToolRunner {
   std::vector<Run> runs;
   std::function<std::string(const ToolCommand&)> script;
   std::function<ToolEnd(const ToolCommand&)> ending;
+  // What the command listens with; a script calls it to play a tool's
+  // progress reports.
+  std::function<void(int)> listener;
 
   ToolResult execute(const ToolCommand& command, bool capture) override {
     runs.push_back({command.text(), capture});
     std::string out = script ? script(command) : std::string();
     return {capture ? out : std::string(), ending ? ending(command) : ToolEnd::exited(0)};
   }
+  void set_progress_listener(std::function<void(int)> l) override { listener = std::move(l); }
   std::vector<std::string> texts() const {
     std::vector<std::string> t;
     for (const auto& r : runs) t.push_back(r.text);
@@ -48,6 +52,10 @@ class HookedRunner : public IToolRunner {
     if (after) after(command);
     return result;
   }
+  void set_progress_listener(std::function<void(int)> listener) override {
+    inner_.set_progress_listener(std::move(listener));
+  }
+  void stop_running_tool() override { inner_.stop_running_tool(); }
 
  private:
   IToolRunner& inner_;

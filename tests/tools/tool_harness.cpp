@@ -1,5 +1,7 @@
 #include "tools/tool_harness.h"
 
+#include "core/progress_lines.h"
+
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -55,6 +57,7 @@ RunResult run(const std::vector<std::string>& argv, int seconds) {
   }
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
   char buf[4096];
+  lum::ProgressLineFilter progress_lines;
   for (;;) {
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
     if (left.count() <= 0) {
@@ -67,9 +70,12 @@ RunResult run(const std::vector<std::string>& argv, int seconds) {
     if (n > 0) {
       ssize_t got = read(pipefd[0], buf, sizeof buf);
       if (got <= 0) break;
-      result.output.append(buf, size_t(got));
+      // As the program's runner does: progress lines are told apart.
+      progress_lines.feed(buf, size_t(got), &result.output,
+                          [&](int percent) { result.progress.push_back(percent); });
     }
   }
+  progress_lines.finish(&result.output);
   close(pipefd[0]);
   int status = 0;
   waitpid(pid, &status, 0);

@@ -11,7 +11,8 @@ struct RunResult {
   int exit_code = -1;   // -1 when killed by a signal or the time limit
   bool timed_out = false;
   bool crashed = false;  // ended by a signal other than our time-limit kill
-  std::string output;    // stdout and stderr together
+  std::string output;    // stdout and stderr together, without progress lines
+  std::vector<int> progress;  // the per cents of the progress lines, in order
 };
 
 // Runs `argv` (argv[0] is a path) without a shell, with a time limit.

@@ -4,6 +4,7 @@
 
 #include "common/channel_text.h"
 #include "common/phase_shifter.h"
+#include "common/progress_report.h"
 #include "common/sample_converter.h"
 #include "common/tool_failure.h"
 
@@ -32,6 +33,8 @@ void run_pipeline(AudioSource& source, const MixOptions& mix, const SinkFactory&
     convert_from = flt;
   }
   SampleConverter converter(convert_from, target, matrix);
+  ProgressReport progress(src.seconds * src.format.sample_rate);
+  double samples_read = 0;
 
   auto push = [&](const AVFrame* f) {
     if (shifter) f = shifter->process(to_float->convert(f));
@@ -42,6 +45,8 @@ void run_pipeline(AudioSource& source, const MixOptions& mix, const SinkFactory&
         frame->ch_layout.nb_channels != src.format.layout.nb_channels)
       fail("the audio format changes inside the stream");
     push(frame.get());
+    samples_read += frame->nb_samples;
+    progress.advance(samples_read);
     av_frame_unref(frame.get());
   } while (source.read(frame.get()));
 
@@ -56,6 +61,7 @@ void run_pipeline(AudioSource& source, const MixOptions& mix, const SinkFactory&
     sink->write(tail);
   }
   sink->finish();
+  progress.finish();
 }
 
 }  // namespace lumt

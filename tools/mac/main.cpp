@@ -6,6 +6,7 @@
 
 #include "common/media_source.h"
 #include "common/output_guard.h"
+#include "common/progress_report.h"
 #include "common/same_file.h"
 #include "common/simple_encode.h"
 #include "common/tool_failure.h"
@@ -33,6 +34,8 @@ void compress(const std::string& in, const std::string& out, int level) {
   ape::FileWriter writer(guard.stage(out), channels, bits, par->sample_rate, level, total);
   FrameHolder frame = new_frame();
   std::vector<int32_t> samples;
+  ProgressReport progress(static_cast<double>(total));
+  double samples_read = 0;
   while (source.read(frame.get())) {
     const size_t n = size_t(frame->nb_samples) * size_t(channels);
     samples.resize(n);
@@ -46,10 +49,13 @@ void compress(const std::string& in, const std::string& out, int level) {
       fail("unexpected sample format");
     }
     writer.write(samples.data(), n);
+    samples_read += frame->nb_samples;
+    progress.advance(samples_read);
     av_frame_unref(frame.get());
   }
   writer.finish();
   guard.commit();
+  progress.finish();
 }
 
 }  // namespace
