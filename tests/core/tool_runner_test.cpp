@@ -125,6 +125,8 @@ TEST_F(ToolRunnerTest, ARefusedSecondRunCountsAsNotStarted) {
   EXPECT_TRUE(runner_.execute({tool, {}, ""}, true).end.succeeded());
   EXPECT_EQ(nested.end.kind, ToolEnd::Kind::NotStarted);
   EXPECT_EQ(nested.output, "");
+}
+
 TEST_F(ToolRunnerTest, ProgressLinesReachTheListenerAndNeverTheText) {
   std::string tool = script("progress.sh",
                             "echo report; echo 'progress 10' >&2; sleep 0.1; "
