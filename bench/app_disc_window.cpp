@@ -6,6 +6,7 @@
 #include <QApplication>
 
 #include "app/disc_window.h"
+#include "bench/bench_support.h"
 #include "app/fonts.h"
 #include "core/i_dialogs.h"
 #include "core/i_shell.h"
@@ -45,37 +46,21 @@ void BM_InflateLargestEntry(benchmark::State& state) {
 }
 BENCHMARK(BM_InflateLargestEntry)->Unit(benchmark::kMillisecond);
 
-struct Quiet : lum::IDialogs, lum::IShell, lum::IToolRunner, lum::IWorkPanel {
-  lum::MessageAnswer message(const std::string&, const std::string&, lum::MessageIcon,
-                             lum::MessageButtons) override {
-    return lum::MessageAnswer::Ok;
-  }
-  std::vector<std::string> open_files(const std::string&, const std::string&, const std::string&,
-                                      bool) override {
-    return {};
-  }
-  std::string save_file(const std::string&, const std::string&, const std::string&,
-                        const std::string&) override {
-    return {};
-  }
-  std::string choose_folder(const std::string&) override { return {}; }
-  std::optional<uint32_t> choose_color(uint32_t) override { return {}; }
-  bool open(const std::string&) override { return true; }
+// Opening the window runs no tool; a runner that answers nothing keeps it so.
+struct NoRunner : lum::IToolRunner {
   lum::ToolResult execute(const lum::ToolCommand&, bool) override { return {}; }
-  void show() override {}
-  void hide() override {}
-  void set_text(const std::string&) override {}
-  std::string text() const override { return {}; }
-  void process_events() override {}
 };
 
 void BM_OpenDiscWindow(benchmark::State& state) {
   lum::GlobalState gs;
   for (int i = 0; i < 99; ++i) gs.disc_track_paths.push_back("/music/" + std::to_string(i) + " a.wav");
   lum::MusicList list;
-  Quiet quiet;
+  bench_support::QuietPanel panel;
+  bench_support::NoDialogs dialogs;
+  bench_support::NoShell shell;
+  NoRunner runner;
   for (auto _ : state) {
-    lum::DiscWindow window(lum::CommandContext{gs, list, quiet, quiet, quiet, quiet, "/prog/"});
+    lum::DiscWindow window(lum::CommandContext{gs, list, panel, dialogs, shell, runner, "/prog/"});
     benchmark::DoNotOptimize(window.templates());
   }
 }
