@@ -21,7 +21,7 @@
 #include "app/music_table_model.h"
 #include "app/qt_dialogs.h"
 #include "app/work_panel.h"
-#include "convert/i_surcode_encoder.h"
+#include "convert/surcode_encoding.h"
 #include "core/encoding.h"
 
 namespace lum {
@@ -51,9 +51,6 @@ MainWindow::MainWindow(GlobalState state, PlatformPaths paths, QWidget* parent)
   setObjectName(u("主窗口"));
   setWindowTitle(QString("%1 %2").arg(app_info::kProductName, app_info::kVersion));
   qt_dialogs_ = std::make_unique<QtDialogs>(this);
-  // Connection point: the SurCode window automation replaces this encoder,
-  // which writes nothing, so such tracks fail as with no encoder installed.
-  surcode_ = std::make_unique<UnavailableSurCodeEncoder>();
 
   build_toolbar();
 
@@ -92,6 +89,8 @@ MainWindow::MainWindow(GlobalState state, PlatformPaths paths, QWidget* parent)
   work_panel_ = new WorkPanel(this);
   work_panel_->setGeometry(8, 288, 680, 52);
   work_panel_->cover(list_view_);
+  surcode_ = std::make_unique<SurCodeEncoder>(
+      SurCodeContext{state_, *work_panel_, platform_.runner(), platform_});
 
   build_settings_box();
   build_command_buttons();

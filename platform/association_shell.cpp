@@ -112,7 +112,7 @@ std::vector<std::string> associated_command(RegistryStore& registry, RegistryVie
   return args;
 }
 
-bool start_detached(const std::vector<std::string>& args) {
+bool start_detached(const std::vector<std::string>& args, const std::string& working_folder) {
   if (args.empty()) return false;
   std::string program = find_on_path(args[0]);
   if (program.empty()) return false;
@@ -143,6 +143,11 @@ bool start_detached(const std::vector<std::string>& args) {
     ::sigemptyset(&none);
     ::sigprocmask(SIG_SETMASK, &none, nullptr);
     ::signal(SIGPIPE, SIG_DFL);
+    if (!working_folder.empty() && ::chdir(working_folder.c_str()) != 0) {
+      int e = errno;
+      (void)!::write(report[1], &e, sizeof e);
+      ::_exit(127);
+    }
     ::execv(argv[0], argv.data());
     int e = errno;
     (void)!::write(report[1], &e, sizeof e);

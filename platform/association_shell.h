@@ -27,8 +27,10 @@ std::vector<std::string> associated_command(RegistryStore& registry, RegistryVie
 
 // Starts a program (argument vector in UTF-8, the first an absolute path or a
 // name found on PATH) in a session of its own and does not wait for it; no
-// child is left to reap. True when the program was executed.
-bool start_detached(const std::vector<std::string>& argv);
+// child is left to reap. A non-empty `working_folder` (UTF-8) becomes its
+// current folder. True when the program was executed.
+bool start_detached(const std::vector<std::string>& argv,
+                    const std::string& working_folder = {});
 
 class AssociationShell : public IShell {
  public:

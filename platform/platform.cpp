@@ -12,6 +12,7 @@
 #include "core/paths.h"
 #include "core/tool_runner.h"
 #include "platform/association_shell.h"
+#include "platform/x11_desktop_apps.h"
 
 namespace lum {
 
@@ -79,6 +80,15 @@ IShell& Platform::shell() {
     shell_ = std::make_unique<AssociationShell>(
         registry(), registry_view());
   return *shell_;
+}
+
+IDesktopApps& Platform::desktop() {
+  if (!desktop_) desktop_ = std::make_unique<X11DesktopApps>();
+  return *desktop_;
+}
+
+void Platform::set_desktop(std::unique_ptr<IDesktopApps> desktop) {
+  desktop_ = std::move(desktop);
 }
 
 void Platform::set_runner(std::unique_ptr<IToolRunner> runner) { runner_ = std::move(runner); }

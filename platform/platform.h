@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "core/i_desktop_apps.h"
 #include "core/i_shell.h"
 #include "core/i_tool_runner.h"
 #include "platform/registry_store.h"
@@ -44,16 +45,20 @@ class Platform {
   // Opens with the program registered for the extension in the registry
   // store, else with xdg-open; detached, never waited for.
   IShell& shell();
+  // Other programs' windows (X11) and starting a program in a folder.
+  IDesktopApps& desktop();
 
-  // Tests replace the runner or the shell.
+  // Tests replace the runner, the shell or the desktop.
   void set_runner(std::unique_ptr<IToolRunner> runner);
   void set_shell(std::unique_ptr<IShell> shell);
+  void set_desktop(std::unique_ptr<IDesktopApps> desktop);
 
  private:
   PlatformPaths paths_;
   std::unique_ptr<RegistryStore> registry_;
   std::unique_ptr<IToolRunner> runner_;
   std::unique_ptr<IShell> shell_;
+  std::unique_ptr<IDesktopApps> desktop_;
 };
 
 }  // namespace lum

@@ -4,6 +4,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 bash scripts/build.sh
+# The SurCode stand-ins go where the program looks for installed encoders.
+bash scripts/install_surcode.sh
 # The program writes its skin files into the current folder: keep them in build/.
 cd build
 exec ./lumarest

@@ -1,0 +1,237 @@
+#include "convert/surcode_encoding.h"
+
+#include <array>
+#include <chrono>
+
+#include "convert/surcode_options.h"
+#include "convert/tool_commands.h"
+#include "core/encoding.h"
+#include "core/event_wait.h"
+#include "core/paths.h"
+#include "platform/file_ops.h"
+#include "platform/registry_delete.h"
+
+namespace lum {
+
+namespace {
+
+using Window = IDesktopApps::Window;
+using Clock = std::chrono::steady_clock;
+
+struct SurCodeApp {
+  AppKind kind;
+  const char* window_title;
+  const char* registry_key;
+  const char* subfolder;  // UTF-8
+  const char* extension;
+  const char* extracting;  // progress texts after the title, UTF-8
+  const char* encoding;
+};
+
+const SurCodeApp kDtsApp{AppKind::SurCodeCdProDts, kDtsWindowTitle, kDtsOptionsKey, "DTS(CD)/",
+                         "wav", "：正在提取音轨数据……", "：正在转为DTS CD格式，请耐心等候……"};
+const SurCodeApp kMlpApp{AppKind::SurCodeMlp, kMlpWindowTitle, kMlpOptionsKey, "MLP(DVD-Audio)/",
+                         "mlp", "：正提取音轨数据……", "：正在转为MLP格式，请耐心等候……"};
+
+constexpr int kStartPauseMs = 500;
+constexpr int kLookupPauseMs = 100;
+constexpr int kLookupRetries = 51;
+constexpr int kPollMs = 100;
+constexpr int kGoneWaitMs = 2000;
+
+// The application's window after the Encode button: what is watched.
+struct Displays {
+  Window encode = 0;
+  std::string total;
+  Window zero[2] = {0, 0};
+  int zero_count = 0;
+};
+
+Displays scan_children(IDesktopApps& desktop, Window main) {
+  Displays d;
+  for (const auto& child : desktop.list_child_windows(main)) {
+    const std::string& t = child.text;
+    if (t == "Encode") {
+      d.encode = child.window;
+    } else if (is_time_display(t)) {
+      if (is_total_time(t)) {
+        d.total = t;
+      } else {
+        if (d.zero_count < 2) d.zero[d.zero_count] = child.window;
+        ++d.zero_count;
+      }
+    }
+  }
+  return d;
+}
+
+class SurCodeRun {
+ public:
+  SurCodeRun(SurCodeContext& ctx, const SurCodeApp& app, std::string title)
+      : ctx_(ctx),
+        app_(app),
+        desktop_(ctx.platform.desktop()),
+        title_(std::move(title)),
+        tracks_(ctx.state.output_root + G("音轨/")),
+        output_(ctx.state.output_root + G(app.subfolder) + title_ + "." + app.extension) {}
+
+  void run(const ToolCommand& extraction, bool mlp) {
+    say(title_ + G(app_.extracting));
+    delete_channel_files();
+    ctx_.runner.run(extraction, false);
+    for (int k = 0; k < 6; ++k) present_[k] = fs::exists(channel_file(k));
+    say(title_ + G(app_.encoding));
+    if (count_present() == 0) return;
+    // No application found: nothing to start and nothing to wait for.
+    const std::string& program = ctx_.state.app_path(app_.kind);
+    if (program.empty()) {
+      delete_channel_files();
+      return;
+    }
+
+    end_running_copy();
+    if (mlp) {
+      const int code = mlp_assignment_code(present_);
+      if (code == 0) return;  // a layout the encoder has no assignment for
+      write_dword("CURRENTASSIGNMENT", static_cast<uint32_t>(code));
+    }
+    for (int k = 1; k <= 7; ++k)
+      delete_registry_item(ctx_.platform, static_cast<int>(RegistryRoot::CurrentUser),
+                           std::string(app_.registry_key) + "\\WAVEFILE" + std::to_string(k));
+    write_options(mlp);
+
+    desktop_.start_program(program, folder_of(program));
+    pause(kStartPauseMs);
+    const Window main = find_main_window();
+    if (main != 0) encode_in(main);
+    clean_up();
+  }
+
+ private:
+  void say(const std::string& text) {
+    ctx_.panel.set_text(text);
+    ctx_.panel.process_events();
+  }
+  void pause(int ms) {
+    wait_with_events(ms);
+    ctx_.panel.process_events();
+  }
+  bool stopped() const { return ctx_.state.stop_requested; }
+
+  std::string channel_file(int k) const {
+    return tracks_ + title_ + "." + kChannelNames[k] + ".wav";
+  }
+  int count_present() const {
+    int n = 0;
+    for (bool p : present_) n += p;
+    return n;
+  }
+  void delete_channel_files() {
+    for (int k = 0; k < 6; ++k) fs::remove_file(channel_file(k));
+  }
+
+  void write_string(const char* name, const std::string& value) {
+    ctx_.platform.registry().set_value(RegistryRoot::CurrentUser, RegistryView::Default,
+                                       app_.registry_key, name, RegistryType::Sz,
+                                       value + std::string(1, '\0'));
+  }
+  void write_dword(const char* name, uint32_t value) {
+    ctx_.platform.registry().set_value(RegistryRoot::CurrentUser, RegistryView::Default,
+                                       app_.registry_key, name, RegistryType::Dword,
+                                       dword_bytes(value));
+  }
+  void write_options(bool mlp) {
+    write_string("WAVEFILE7", output_);
+    write_string("AC3FILELOCATION", ctx_.state.output_root + G("音轨/"));
+    write_string("WAVEFILELOCATION", tracks_);
+    if (mlp) {
+      for (const char* name : {"VERIFYWHILEENCODING", "LASTFILTERINDEX", "DOWNMIX",
+                               "PLAYBACKCHANNELS"})
+        write_dword(name, 0);
+    } else {
+      write_dword("SAMPLING RATE", 1);
+      write_dword("PAD ZEROS", 1);
+    }
+    for (int k = 0; k < 6; ++k) {
+      if (!present_[k]) continue;
+      write_string(("WAVEFILE" + std::to_string(k + 1)).c_str(), channel_file(k));
+      if (mlp) ctx_.panel.process_events();
+    }
+  }
+
+  // Ends every copy that shows the application's window, and waits until
+  // its window is gone, so that the copy about to start is not confused with
+  // one that is still closing.
+  void end_running_copy() {
+    for (int copies = 0; copies < 8; ++copies) {
+      const Window w = desktop_.find_window_by_title(app_.window_title);
+      if (w == 0) break;
+      if (!desktop_.end_window_owner(w)) break;
+      for (int waited = 0; waited < kGoneWaitMs && desktop_.window_text_of(w) == app_.window_title;
+           waited += kPollMs)
+        pause(kPollMs);
+    }
+    ctx_.panel.process_events();
+  }
+
+  Window find_main_window() {
+    Window w = desktop_.find_window_by_title(app_.window_title);
+    for (int i = 0; w == 0 && i < kLookupRetries && !stopped(); ++i) {
+      pause(kLookupPauseMs);
+      w = desktop_.find_window_by_title(app_.window_title);
+    }
+    return w;
+  }
+
+  void encode_in(Window main) {
+    const Displays d = scan_children(desktop_, main);
+    if (d.encode == 0) return;
+    desktop_.click_button(d.encode);
+    ctx_.panel.process_events();
+    // Without a total or a display counting up to it there is nothing that
+    // tells the end of the encoding.
+    if (d.total.empty() || d.zero_count == 0) return;
+    const auto deadline =
+        Clock::now() + std::chrono::seconds(3 * time_display_seconds(d.total) + 60);
+    while (!stopped() && Clock::now() < deadline) {
+      pause(kPollMs);
+      if (desktop_.window_text_of(main) != app_.window_title) return;  // it closed
+      if (desktop_.window_text_of(d.zero[0]) == d.total) return;
+      if (d.zero[1] != 0 && desktop_.window_text_of(d.zero[1]) == d.total) return;
+    }
+  }
+
+  void clean_up() {
+    delete_channel_files();
+    end_running_copy();
+  }
+
+  SurCodeContext& ctx_;
+  const SurCodeApp& app_;
+  IDesktopApps& desktop_;
+  const std::string title_;
+  const std::string tracks_;
+  const std::string output_;
+  std::array<bool, 6> present_{};
+};
+
+}  // namespace
+
+void encode_with_surcode_dts(SurCodeContext& ctx, const std::string& source,
+                             const std::string& title) {
+  SurCodeRun run(ctx, kDtsApp, title);
+  run.run(surcode_dts_extraction_command(ctx.state.tools_folder(), source,
+                                         ctx.state.output_root + G("音轨/"), title),
+          false);
+}
+
+void encode_with_surcode_mlp(SurCodeContext& ctx, const std::string& source,
+                             const std::string& title, long long sample_rate_hz) {
+  SurCodeRun run(ctx, kMlpApp, title);
+  run.run(surcode_mlp_extraction_command(ctx.state.tools_folder(), source,
+                                         ctx.state.output_root + G("音轨/"), title,
+                                         sample_rate_hz),
+          true);
+}
+
+}  // namespace lum

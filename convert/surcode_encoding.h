@@ -1,0 +1,49 @@
+#pragma once
+// Driving SurCode CD Pro DTS and SurCode MLP: the source is split into one
+// WAV per speaker in 音轨/, the file names and options go into the
+// application's registry options, the application is started, its "Encode"
+// button pressed, and its time displays watched until the encoding is done.
+// Neither call reports success: the caller judges by the output file (exists
+// and is not empty).
+#include <string>
+
+#include "convert/i_surcode_encoder.h"
+#include "core/global_state.h"
+#include "core/i_tool_runner.h"
+#include "core/i_work_panel.h"
+#include "platform/platform.h"
+
+namespace lum {
+
+struct SurCodeContext {
+  GlobalState& state;  // output_root, tools folder, application paths, stop flag
+  IWorkPanel& panel;   // progress texts and the event pump
+  IToolRunner& runner;
+  Platform& platform;  // registry store and other programs' windows
+};
+
+// Writes output_root + "DTS(CD)/" + title + ".wav".
+void encode_with_surcode_dts(SurCodeContext& ctx, const std::string& source,
+                             const std::string& title);
+// Writes output_root + "MLP(DVD-Audio)/" + title + ".mlp" (the disc maker
+// names its track by the title); a source below 48 kHz is resampled to
+// 48 kHz first.
+void encode_with_surcode_mlp(SurCodeContext& ctx, const std::string& source,
+                             const std::string& title, long long sample_rate_hz);
+// The conversion run's encoder over the two calls above.
+class SurCodeEncoder : public ISurCodeEncoder {
+ public:
+  explicit SurCodeEncoder(SurCodeContext ctx) : ctx_(ctx) {}
+  void encode_dts(const std::string& source, const std::string& title) override {
+    encode_with_surcode_dts(ctx_, source, title);
+  }
+  void encode_mlp(const std::string& source, const std::string& title,
+                  long long sample_rate_hz) override {
+    encode_with_surcode_mlp(ctx_, source, title, sample_rate_hz);
+  }
+
+ private:
+  SurCodeContext ctx_;
+};
+
+}  // namespace lum
