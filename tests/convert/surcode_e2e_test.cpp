@@ -140,7 +140,7 @@ TEST_F(SurCodeE2E, DtsForCdKeepsEachToneOnItsSpeakerAndIsThenInForm) {
   for (const auto& c : cases) {
     const std::string output = out("DTS(CD)/") + c.title + ".wav";
     EXPECT_EQ(list.cell(&c - cases, kColStatus), G("转换成功！")) << c.title;
-    EXPECT_EQ(media::stream_summary(output), "dts x 44100 x " + std::to_string(c.channels)) << c.title;
+    EXPECT_EQ(media::stream_summary(output), "dtsx44100x" + std::to_string(c.channels)) << c.title;
     const std::string report = tranzcode_report(output);
     EXPECT_NE(report.find("DTS"), std::string::npos) << report;
     EXPECT_NE(report.find(c.tranzcode_channels), std::string::npos) << report;

@@ -160,15 +160,12 @@ TEST_F(StandInRun, BadInputsShowAMessageAndWriteNothing) {
 }
 
 TEST_F(StandInRun, EndedWhileEncodingLeavesNoOutput) {
-  const std::string stem = dir.path("long");
-  make_tone_file(stem + ".wav", "5.1(side)", 44100, 120, {"-c:a", "pcm_s16le"});
-  // One file per speaker, as the extraction makes them.
-  const char* names[] = {"FL", "FR", "SL", "SR", "FC", "LFE"};
+  // Two minutes per speaker, as the extraction leaves them.
   std::vector<std::string> channels;
-  for (const char* n : names) {
-    channels.push_back(stem + "." + n + ".wav");
-    ffmpeg({"-i", stem + ".wav", "-af", std::string("pan=mono|c0=") + n, "-c:a", "pcm_s16le",
-            channels.back()});
+  for (int k = 0; k < 6; ++k) {
+    channels.push_back(dir.path("long." + std::to_string(k) + ".wav"));
+    ffmpeg({"-f", "lavfi", "-i", "sine=frequency=" + std::to_string(200 + 100 * k) + ":duration=120",
+            "-ar", "44100", "-c:a", "pcm_s16le", channels.back()});
   }
   const std::string output = dir.path("long.dts.wav");
   for (bool forced : {false, true}) {
