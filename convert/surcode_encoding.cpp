@@ -38,6 +38,7 @@ constexpr int kLookupPauseMs = 100;
 constexpr int kLookupRetries = 51;
 constexpr int kPollMs = 100;
 constexpr int kGoneWaitMs = 2000;
+constexpr int kRescans = 10;
 
 // The application's window after the Encode button: what is watched.
 struct Displays {
@@ -184,7 +185,14 @@ class SurCodeRun {
   }
 
   void encode_in(Window main) {
-    const Displays d = scan_children(desktop_, main);
+    // A window that has just appeared may not show all its parts yet.
+    Displays d = scan_children(desktop_, main);
+    for (int i = 0; i < kRescans && (d.encode == 0 || d.total.empty() || d.zero_count == 0) &&
+                    !stopped();
+         ++i) {
+      pause(kPollMs);
+      d = scan_children(desktop_, main);
+    }
     if (d.encode == 0) return;
     desktop_.click_button(d.encode);
     ctx_.panel.process_events();
