@@ -107,7 +107,9 @@ struct SurCodeE2E : ::testing::Test, CommandSandbox {
     cells[kColFormat] = extension_of(path);
     list.set_checked(list.append_rows({cells}), true);
   }
-  void convert(int target) { convert_music(ctx, target, false, encoder); }
+  void convert(int target) {
+    convert_music(ctx, target, [] { return false; }, encoder);
+  }
   std::string tranzcode_report(const std::string& path) {
     QProcess p;
     p.start(media::q(state.tools_folder() + "tranzcode.exe"), {media::q(path), "/im"});
