@@ -76,8 +76,9 @@ X11DesktopApps::X11DesktopApps() = default;
 X11DesktopApps::~X11DesktopApps() = default;
 
 X11DesktopApps::Connection* X11DesktopApps::connection() {
-  if (!tried_) {
-    tried_ = true;
+  // Opened again after a failure: a busy server may refuse one connection,
+  // and automation must not stay off for the rest of the run because of it.
+  if (!conn_) {
     if (Display* d = XOpenDisplay(nullptr)) {
       conn_ = std::make_unique<Connection>();
       conn_->display = d;

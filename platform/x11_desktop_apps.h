@@ -3,7 +3,8 @@
 // title is _NET_WM_NAME (UTF-8) or else WM_NAME, descendants come from
 // XQueryTree, a click is a button press and release sent to the window, and a
 // window's process comes from _NET_WM_PID. The connection is opened on first
-// use; when no display is reachable every lookup answers "none" at once.
+// use (and tried again on later calls after a failure); when no display is
+// reachable every lookup answers "none" at once.
 #include <memory>
 
 #include "core/i_desktop_apps.h"
@@ -29,7 +30,6 @@ class X11DesktopApps : public IDesktopApps {
   struct Connection;
   Connection* connection();
   std::unique_ptr<Connection> conn_;
-  bool tried_ = false;
 };
 
 }  // namespace lum

@@ -22,7 +22,13 @@ namespace {
 // Windows made through a connection of the test's own.
 class TestWindows {
  public:
-  TestWindows() : d_(XOpenDisplay(nullptr)) {}
+  // A server busy with other tests may refuse a connection now and then.
+  TestWindows() {
+    for (int i = 0; i < 20 && !d_; ++i) {
+      d_ = XOpenDisplay(nullptr);
+      if (!d_) usleep(100000);
+    }
+  }
   ~TestWindows() {
     if (d_) XCloseDisplay(d_);
   }
@@ -50,7 +56,7 @@ class TestWindows {
   }
 
  private:
-  Display* d_;
+  Display* d_ = nullptr;
 };
 
 struct X11DesktopAppsTest : ::testing::Test {
