@@ -87,8 +87,9 @@ class ConversionRun {
     if (!c.files.empty()) remove_unless_source(c.files.back());
     return false;
   }
-  // 停止 was pressed while one of this row's tools ran, and ended it.
-  bool stopped() const { return runner_.cut_short(); }
+  // 停止 was pressed while one of this row's tools ran, and ended it, or
+  // while a SurCode application (which runs outside the tool runner) encoded.
+  bool stopped() const { return runner_.cut_short() || encoder_stopped_; }
   // Nothing of a stopped row is kept; it counts as not converted, but it is
   // not listed as a failure, since its source is not at fault.
   void abandon_row(int row, const std::string& output) {
@@ -103,6 +104,7 @@ class ConversionRun {
     const std::string path = ctx_.list.cell(row, kColPath);
     sources_.insert(path);  // a row edited while a tool ran
     runner_.clear();
+    encoder_stopped_ = false;
     const std::string title = track_title_from_path(path, false);
     const std::string output = folder_ + title + "." + target_.extension;
 
@@ -171,12 +173,15 @@ class ConversionRun {
   // False when a step failed; the output file then decides nothing.
   bool encode(const std::string& source, const std::string& title, double channels,
               long long rate) {
+    const bool stop_before = ctx_.state.stop_requested;
     switch (target_.encoder) {
       case EncoderKind::SurCodeDts:
         surcode_.encode_dts(source, title);
+        encoder_stopped_ = !stop_before && ctx_.state.stop_requested;
         return true;
       case EncoderKind::SurCodeMlp:
         surcode_.encode_mlp(source, title, rate);
+        encoder_stopped_ = !stop_before && ctx_.state.stop_requested;
         return true;
       default:
         break;
@@ -214,6 +219,7 @@ class ConversionRun {
   const std::function<bool()>& replace_existing_;
   ISurCodeEncoder& surcode_;
   StopAwareRunner runner_;
+  bool encoder_stopped_ = false;
   const std::string tools_;
   const std::string folder_;
   const std::string temp_wav_;

@@ -1,5 +1,6 @@
 #include "convert/surcode_encoding.h"
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 
@@ -80,6 +81,12 @@ class SurCodeRun {
     say(title_ + G(app_.extracting));
     delete_channel_files();
     ctx_.runner.run(extraction, false);
+    // 停止 pressed while the channels were extracted: they may be cut short,
+    // and nothing is started.
+    if (stopped()) {
+      delete_channel_files();
+      return;
+    }
     for (int k = 0; k < 6; ++k) present_[k] = fs::exists(channel_file(k));
     say(title_ + G(app_.encoding));
     if (count_present() == 0) return;
@@ -201,11 +208,22 @@ class SurCodeRun {
     if (d.total.empty() || d.zero_count == 0) return;
     const auto deadline =
         Clock::now() + std::chrono::seconds(3 * time_display_seconds(d.total) + 60);
+    const long long total = time_display_centiseconds(d.total);
     while (!stopped() && Clock::now() < deadline) {
       pause(kPollMs);
       if (desktop_.window_text_of(main) != app_.window_title) return;  // it closed
-      if (desktop_.window_text_of(d.zero[0]) == d.total) return;
-      if (d.zero[1] != 0 && desktop_.window_text_of(d.zero[1]) == d.total) return;
+      long long counted = 0;
+      for (Window shown : d.zero) {
+        if (shown == 0) continue;
+        const std::string text = desktop_.window_text_of(shown);
+        if (text == d.total) {
+          ctx_.panel.set_progress(100);
+          return;
+        }
+        counted = std::max(counted, time_display_centiseconds(text));
+      }
+      // Not done until a display shows the total, even if one counted past it.
+      if (total > 0) ctx_.panel.set_progress(static_cast<int>(std::min(counted * 100 / total, 99LL)));
     }
   }
 

@@ -15,14 +15,25 @@ bool is_total_time(const std::string& t) {
   return kept > 3;
 }
 
+namespace {
+
+// The two digits at `at`, or 0 when they are not digits.
+int two_digits(const std::string& t, size_t at) {
+  const unsigned char a = t[at], b = t[at + 1];
+  if (!std::isdigit(a) || !std::isdigit(b)) return 0;
+  return (a - '0') * 10 + (b - '0');
+}
+
+}  // namespace
+
 long long time_display_seconds(const std::string& t) {
   if (!is_time_display(t)) return 0;
-  auto number = [&](size_t at) {
-    const unsigned char a = t[at], b = t[at + 1];
-    if (!std::isdigit(a) || !std::isdigit(b)) return 0;
-    return (a - '0') * 10 + (b - '0');
-  };
-  return number(0) * 3600LL + number(3) * 60LL + number(6);
+  return two_digits(t, 0) * 3600LL + two_digits(t, 3) * 60LL + two_digits(t, 6);
+}
+
+long long time_display_centiseconds(const std::string& t) {
+  if (!is_time_display(t)) return 0;
+  return time_display_seconds(t) * 100 + two_digits(t, 9);
 }
 
 int mlp_assignment_code(const std::array<bool, 6>& p) {

@@ -21,6 +21,8 @@ bool is_time_display(const std::string& text);
 bool is_total_time(const std::string& text);
 // The whole seconds a time display shows (0 when it is none).
 long long time_display_seconds(const std::string& text);
+// The same in hundredths of a second, for how far a display has counted.
+long long time_display_centiseconds(const std::string& text);
 
 // The speaker assignment for the channels present (L, R, SL, SR, C, LFE):
 // 1 stereo, 4 stereo + LFE, 3 quad, 6 quad + LFE, 9 five without LFE, 17 all

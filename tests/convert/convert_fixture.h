@@ -4,6 +4,7 @@
 // window's stand-ins, for driving the conversion commands on the list model.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 
 #include "convert/conversion_target.h"
@@ -25,12 +26,15 @@ class RecordingSurCode : public ISurCodeEncoder {
   std::vector<std::string> calls;
   std::string output_root;
   bool writes = true;
+  std::function<void()> while_encoding;  // for example press stop
   void encode_dts(const std::string& source, const std::string& title) override {
     calls.push_back("dts " + source + " " + title);
+    if (while_encoding) while_encoding();
     if (writes) fs::write_file(output_root + "DTS(CD)/" + title + ".wav", "dtscd");
   }
   void encode_mlp(const std::string& source, const std::string& title, long long rate) override {
     calls.push_back("mlp " + source + " " + title + " " + std::to_string(rate));
+    if (while_encoding) while_encoding();
     if (writes) fs::write_file(output_root + "MLP(DVD-Audio)/" + title + ".mlp", "mlp");
   }
 };

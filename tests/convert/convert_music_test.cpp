@@ -423,6 +423,32 @@ TEST_F(ConvertMusic, StopInATracksSecondStepKeepsNothingOfTheTrack) {
   EXPECT_EQ(dialogs.messages.size(), 1u);
 }
 
+// The SurCode applications run outside the tool runner: 停止 pressed while
+// one encodes ends the run the same way, and whatever it wrote is dropped.
+TEST_F(ConvertMusic, StopWhileSurCodeEncodesKeepsNothingOfTheTrack) {
+  struct Case {
+    int target;
+    const char* output;
+  } cases[] = {{1, "DTS(CD)/six.wav"}, {3, "MLP(DVD-Audio)/six.mlp"}};
+  for (const auto& c : cases) {
+    list.clear();
+    surcode.calls.clear();
+    dialogs.messages.clear();
+    fs::remove_file(program_folder() + G("失败曲目.txt"));
+    tools.eac3to_reports = {{"six.wav", convert_test::k51Report}};
+    add("six.wav");
+    add("next.wav");
+    surcode.while_encoding = [&] { state.stop_requested = true; };
+    dialogs.message_answers = {MessageAnswer::No};
+    convert(c.target);
+    EXPECT_EQ(surcode.calls.size(), 1u) << c.output;
+    EXPECT_EQ(list.cell(0, kColStatus), G("转换失败！")) << c.output;
+    EXPECT_EQ(list.cell(1, kColStatus), "") << c.output;
+    EXPECT_FALSE(fs::exists(out(c.output))) << c.output;
+    EXPECT_FALSE(fs::exists(program_folder() + G("失败曲目.txt"))) << c.output;
+  }
+}
+
 TEST_F(ConvertMusic, TextSweepTakesOnlyWhatAppearedInTheEncodersFoldersDuringTheRun) {
   add("a.wav");
   // Text files that appear while the tools run, in and out of the encoders' folders.

@@ -152,15 +152,17 @@ TEST(SurCodeOptions, TimeDisplaysAndAssignmentCodes) {
   struct Display {
     const char* text;
     bool display, total;
-    long long seconds;
-  } displays[] = {{"00:00:00.00", true, false, 0},   {"00:03:10.00", true, true, 190},
-                  {"01:00:00.99", true, true, 3600}, {"00:00:00.01", true, true, 0},
-                  {"0:00:00.000", false, false, 0},  {"00:00:00,00", false, false, 0},
-                  {"Encode", false, false, 0},       {"", false, false, 0}};
+    long long seconds, centiseconds;
+  } displays[] = {{"00:00:00.00", true, false, 0, 0},        {"00:03:10.00", true, true, 190, 19000},
+                  {"01:00:00.99", true, true, 3600, 360099}, {"00:00:00.01", true, true, 0, 1},
+                  {"00:00:0x.5y", true, true, 0, 0},         {"0:00:00.000", false, false, 0, 0},
+                  {"00:00:00,00", false, false, 0, 0},       {"Encode", false, false, 0, 0},
+                  {"", false, false, 0, 0}};
   for (const auto& d : displays) {
     EXPECT_EQ(is_time_display(d.text), d.display) << d.text;
     EXPECT_EQ(is_total_time(d.text), d.total) << d.text;
     EXPECT_EQ(time_display_seconds(d.text), d.seconds) << d.text;
+    EXPECT_EQ(time_display_centiseconds(d.text), d.centiseconds) << d.text;
   }
   enum { L, R, SL, SR, C, LFE };
   struct Layout {
@@ -203,6 +205,8 @@ TEST_F(SurCodeEncoding, StereoDtsWritesItsOptionsStartsClicksWaitsAndCleansUp) {
   EXPECT_EQ(desktop->calls,
             (std::vector<std::string>{"end", "start " + app + " in " + folder_of(app), "click Encode", "end"}));
   EXPECT_EQ(desktop->polls(), 3);  // waited until a counting display showed the total
+  // The bar follows the counting displays: nothing yet, then done.
+  EXPECT_EQ(panel.progress, (std::vector<int>{0, 100}));
   EXPECT_FALSE(desktop->running);
   EXPECT_FALSE(any_channel_file());
   EXPECT_EQ(read(out("DTS(CD)/t.wav")), "encoded");
@@ -259,6 +263,7 @@ TEST_F(SurCodeEncoding, MlpWithoutAnAssignmentEncodesNothingAndKeepsTheChannels)
 // Every way the application can fail to do its work ends within the bound
 // of the window lookups, with the channel files gone and no output.
 TEST_F(SurCodeEncoding, FailuresEndSoonWithTheCleanUpDone) {
+  const auto extraction = runner.script;
   struct Case {
     const char* what;
     std::function<void()> arrange;
@@ -273,6 +278,15 @@ TEST_F(SurCodeEncoding, FailuresEndSoonWithTheCleanUpDone) {
        {"start " + app + " in " + folder_of(app), "click Encode", "end"}},
       {"window closes", [&] { desktop->closes_while_encoding = true; },
        {"start " + app + " in " + folder_of(app), "click Encode"}},
+      {"stop pressed while extracting",
+       [&] {
+         runner.script = [this, extraction](const ToolCommand& c) {
+           std::string printed = extraction(c);
+           state.stop_requested = true;
+           return printed;
+         };
+       },
+       {}},
       {"stop pressed",
        [&] {
          desktop->on_poll = [&] { state.stop_requested = true; };
@@ -281,6 +295,7 @@ TEST_F(SurCodeEncoding, FailuresEndSoonWithTheCleanUpDone) {
        {"start " + app + " in " + folder_of(app), "click Encode", "end"}},
   };
   for (auto& c : cases) {
+    runner.script = extraction;
     channels = {"L", "R"};
     state.app_path(AppKind::SurCodeCdProDts) = app;
     state.stop_requested = false;
@@ -297,7 +312,9 @@ TEST_F(SurCodeEncoding, FailuresEndSoonWithTheCleanUpDone) {
     EXPECT_FALSE(any_channel_file()) << c.what;
     // A program that never shows its window cannot be told by it, and is
     // not ended.
-    if (desktop->shows_window) EXPECT_FALSE(desktop->running) << c.what;
+    if (desktop->shows_window) {
+      EXPECT_FALSE(desktop->running) << c.what;
+    }
     EXPECT_FALSE(fs::exists(out("DTS(CD)/t.wav"))) << c.what;
   }
 }

@@ -64,10 +64,6 @@ class EncoderWindow {
     const int screen = DefaultScreen(d_);
     const unsigned long black = BlackPixel(d_, screen), white = WhitePixel(d_, screen);
     main_ = XCreateSimpleWindow(d_, RootWindow(d_, screen), 0, 0, 440, 190, 1, black, white);
-    XClassHint cls{const_cast<char*>("surcode"), const_cast<char*>("SurCode")};
-    Xutf8SetWMProperties(d_, main_, spec_.title.c_str(), spec_.title.c_str(), nullptr, 0, nullptr,
-                         nullptr, &cls);
-    set_utf8_name(main_, spec_.title);
     const unsigned long pid = static_cast<unsigned long>(::getpid());
     XChangeProperty(d_, main_, XInternAtom(d_, "_NET_WM_PID", False), XA_CARDINAL, 32,
                     PropModeReplace, reinterpret_cast<const unsigned char*>(&pid), 1);
@@ -85,6 +81,13 @@ class EncoderWindow {
       written_ = make_part(300, 100, 120, 24, "00:00:00.00", false);
     }
     status_ = make_part(20, 145, 400, 30, spec_.idle_status, false);
+    // The title last: whoever finds the window by it finds all its parts
+    // named and listening (naming a part asks the server for atoms, which
+    // sends everything before it).
+    XClassHint cls{const_cast<char*>("surcode"), const_cast<char*>("SurCode")};
+    Xutf8SetWMProperties(d_, main_, spec_.title.c_str(), spec_.title.c_str(), nullptr, 0, nullptr,
+                         nullptr, &cls);
+    set_utf8_name(main_, spec_.title);
     XMapSubwindows(d_, main_);
     XMapWindow(d_, main_);
   }
