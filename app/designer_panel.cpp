@@ -10,6 +10,7 @@
 #include <QSignalBlocker>
 
 #include "app/designer_surface.h"
+#include "app/font_choices.h"
 #include "core/encoding.h"
 #include "core/gbk_text.h"
 #include "core/track_title.h"
@@ -39,16 +40,13 @@ void set_items(QComboBox* box, const std::vector<std::string>& items) {
   for (const auto& i : items) box->addItem(to_qstring(i));
 }
 
-// The font families, with the Chinese names the designs ask for even where
-// only their stand-ins are installed.
+// The installed font families, then the Chinese names the designs ask for
+// where only their stand-ins are installed (see font_choices.h).
 std::vector<std::string> installed_font_names() {
   std::vector<std::string> names;
-  for (const QString& f : QFontDatabase::families()) names.push_back(from_qstring(f));
-  for (const char* alias : {"宋体", "楷体", "华文楷体", "黑体"}) {
-    std::string g = G(alias);
-    if (std::find(names.begin(), names.end(), g) == names.end()) names.push_back(g);
-  }
-  return font_name_items(names);
+  for (const QString& f : font_choices(QFontDatabase::families(), program_font_names()))
+    names.push_back(from_qstring(f));
+  return names;
 }
 
 // The pool search only needs the window to stay responsive.

@@ -58,10 +58,35 @@ void LogoView::paintEvent(QPaintEvent*) {
   p.drawImage(rect(), c.logo);
 }
 
+// --- DraggedPiece ---
+
+void DraggedPiece::mousePressEvent(QMouseEvent* e) {
+  const DesignLabel* l = pressed(e);
+  if (!l) return;
+  target_ = l->id;
+  press_global_ = e->globalPosition().toPoint();
+  start_ = {l->left, l->top, l->width, l->height};
+}
+
+void DraggedPiece::mouseMoveEvent(QMouseEvent* e) {
+  if (!target_) {
+    hovered();
+    return;
+  }
+  model_.set_label_box(target_, dragged_box(start_, e->globalPosition().toPoint() - press_global_));
+}
+
+void DraggedPiece::mouseReleaseEvent(QMouseEvent* e) {
+  if (e->button() != Qt::LeftButton || !target_) return;
+  target_ = 0;
+  model_.release_label();
+  dropped();
+}
+
 // --- LabelView ---
 
 LabelView::LabelView(DesignerModel& model, int label_id, QWidget* parent)
-    : QWidget(parent), model_(model), id_(label_id) {
+    : DraggedPiece(model, parent), id_(label_id) {
   setMouseTracking(true);  // hovering places the handles
   sync();
 }
@@ -83,34 +108,18 @@ void LabelView::paintEvent(QPaintEvent*) {
   paint_label(p, *l, -l->left, -l->top);
 }
 
-void LabelView::mousePressEvent(QMouseEvent* e) {
+const DesignLabel* LabelView::pressed(QMouseEvent* e) {
   if (e->button() == Qt::RightButton) {
     emit menu_requested(e->globalPosition().toPoint());
-    return;
+    return nullptr;
   }
-  if (e->button() != Qt::LeftButton) return;
+  if (e->button() != Qt::LeftButton) return nullptr;
   model_.press_label(id_);
-  const DesignLabel* l = model_.label(id_);
-  if (!l) return;
-  dragging_ = true;
-  press_global_ = e->globalPosition().toPoint();
-  start_ = {l->left, l->top, l->width, l->height};
+  return model_.label(id_);
 }
 
-void LabelView::mouseMoveEvent(QMouseEvent* e) {
-  if (!dragging_) {
-    model_.place_handles();
-    return;
-  }
-  QPoint d = e->globalPosition().toPoint() - press_global_;
-  model_.set_label_box(id_, {start_.x + d.x(), start_.y + d.y(), start_.w, start_.h});
-}
-
-void LabelView::mouseReleaseEvent(QMouseEvent* e) {
-  if (e->button() != Qt::LeftButton || !dragging_) return;
-  dragging_ = false;
-  model_.release_label();
-  emit released();
+Box LabelView::dragged_box(const Box& start, QPoint d) const {
+  return {start.x + d.x(), start.y + d.y(), start.w, start.h};
 }
 
 void LabelView::mouseDoubleClickEvent(QMouseEvent* e) {
@@ -120,7 +129,7 @@ void LabelView::mouseDoubleClickEvent(QMouseEvent* e) {
 // --- HandleView ---
 
 HandleView::HandleView(DesignerModel& model, Handle handle, QWidget* parent)
-    : QWidget(parent), model_(model), handle_(handle) {
+    : DraggedPiece(model, parent), handle_(handle) {
   setObjectName(QString::fromUtf8(handle_name(handle)));
   resize(kHandleSize, kHandleSize);
   switch (handle) {
@@ -148,26 +157,12 @@ void HandleView::paintEvent(QPaintEvent*) {
   p.fillRect(rect(), colour_of(model_.handle_color()));
 }
 
-void HandleView::mousePressEvent(QMouseEvent* e) {
-  if (e->button() != Qt::LeftButton) return;
-  const DesignLabel* l = model_.selected();
-  if (!l) return;
-  dragging_ = true;
-  target_ = l->id;
-  press_global_ = e->globalPosition().toPoint();
-  start_ = {l->left, l->top, l->width, l->height};
+const DesignLabel* HandleView::pressed(QMouseEvent* e) {
+  return e->button() == Qt::LeftButton ? model_.selected() : nullptr;
 }
 
-void HandleView::mouseMoveEvent(QMouseEvent* e) {
-  if (!dragging_) return;
-  QPoint d = e->globalPosition().toPoint() - press_global_;
-  model_.set_label_box(target_, resized_box(start_, handle_, d.x(), d.y()));
-}
-
-void HandleView::mouseReleaseEvent(QMouseEvent* e) {
-  if (e->button() != Qt::LeftButton || !dragging_) return;
-  dragging_ = false;
-  model_.release_label();
+Box HandleView::dragged_box(const Box& start, QPoint d) const {
+  return resized_box(start, handle_, d.x(), d.y());
 }
 
 }  // namespace lum

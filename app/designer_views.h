@@ -48,8 +48,37 @@ class LogoView : public QWidget {
   CanvasKind kind_;
 };
 
+// A piece the pointer drags with the left button: a label (moving it) or a
+// handle (resizing the selected label). The box the label had when pressed
+// and the pointer's way since give its box while the drag lasts; releasing
+// ends the move or resize in the model.
+class DraggedPiece : public QWidget {
+  Q_OBJECT
+ protected:
+  DraggedPiece(DesignerModel& model, QWidget* parent) : QWidget(parent), model_(model) {}
+  // A press other than a drag's start (the label menu) may be handled here;
+  // returns the label a left press drags, or nullptr.
+  virtual const DesignLabel* pressed(QMouseEvent* e) = 0;
+  virtual Box dragged_box(const Box& start, QPoint offset) const = 0;
+  // The pointer moved over the piece with no drag under way.
+  virtual void hovered() {}
+  // A drag ended (after the model placed the handles).
+  virtual void dropped() {}
+
+  void mousePressEvent(QMouseEvent* e) override;
+  void mouseMoveEvent(QMouseEvent* e) override;
+  void mouseReleaseEvent(QMouseEvent* e) override;
+
+  DesignerModel& model_;
+
+ private:
+  int target_ = 0;  // the dragged label; 0 while no drag is under way
+  QPoint press_global_;
+  Box start_{};
+};
+
 // One DesignLabel: its text over whatever lies beneath, no background.
-class LabelView : public QWidget {
+class LabelView : public DraggedPiece {
   Q_OBJECT
  public:
   LabelView(DesignerModel& model, int label_id, QWidget* parent);
@@ -64,22 +93,19 @@ class LabelView : public QWidget {
 
  protected:
   void paintEvent(QPaintEvent*) override;
-  void mousePressEvent(QMouseEvent* e) override;
-  void mouseMoveEvent(QMouseEvent* e) override;
-  void mouseReleaseEvent(QMouseEvent* e) override;
   void mouseDoubleClickEvent(QMouseEvent* e) override;
+  const DesignLabel* pressed(QMouseEvent* e) override;
+  Box dragged_box(const Box& start, QPoint offset) const override;
+  void hovered() override { model_.place_handles(); }
+  void dropped() override { emit released(); }
 
  private:
-  DesignerModel& model_;
   int id_;
-  bool dragging_ = false;
-  QPoint press_global_;
-  Box start_{};
 };
 
 // One of the eight 5 by 5 handles; dragging it resizes the selected label
 // from its edge or corner.
-class HandleView : public QWidget {
+class HandleView : public DraggedPiece {
   Q_OBJECT
  public:
   HandleView(DesignerModel& model, Handle handle, QWidget* parent);
@@ -88,17 +114,11 @@ class HandleView : public QWidget {
 
  protected:
   void paintEvent(QPaintEvent*) override;
-  void mousePressEvent(QMouseEvent* e) override;
-  void mouseMoveEvent(QMouseEvent* e) override;
-  void mouseReleaseEvent(QMouseEvent* e) override;
+  const DesignLabel* pressed(QMouseEvent* e) override;
+  Box dragged_box(const Box& start, QPoint offset) const override;
 
  private:
-  DesignerModel& model_;
   Handle handle_;
-  bool dragging_ = false;
-  int target_ = 0;
-  QPoint press_global_;
-  Box start_{};
 };
 
 }  // namespace lum

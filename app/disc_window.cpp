@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QImage>
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
@@ -10,6 +11,8 @@
 
 #include <algorithm>
 
+#include "app/designer_panel.h"
+#include "app/designer_surface.h"
 #include "app/picture_box.h"
 #include "app/work_panel.h"
 #include "core/encoding.h"
@@ -49,7 +52,8 @@ QComboBox* option_box(QWidget* parent, const char* name, const auto& items) {
 
 }  // namespace
 
-DiscWindow::DiscWindow(CommandContext ctx, QWidget* parent) : QDialog(parent), ctx_(ctx) {
+DiscWindow::DiscWindow(CommandContext ctx, QWidget* parent)
+    : QDialog(parent), ctx_(ctx), designer_(ctx_.state.handles_placed) {
   setObjectName(u("光盘窗口"));
   setWindowTitle(u("一键制作音乐光盘"));
   setModal(true);
@@ -58,14 +62,18 @@ DiscWindow::DiscWindow(CommandContext ctx, QWidget* parent) : QDialog(parent), c
   build_control_panel();
   setGeometry(50, 50, 940, 630);
 
-  fill_designer_controls();
+  start_designer();
   apply_disc_kind(kind_box_->currentIndex() + 1, true);
   // A library of an earlier window went with that window.
   templates_ = load_template_library(dal_template_container(), wld_template_container());
   apply_layout();
 }
 
-DiscWindow::~DiscWindow() = default;
+DiscWindow::~DiscWindow() {
+  // The designer's widgets and handlers refer to the model: they go first.
+  delete design_area_;
+  delete control_panel_;
+}
 
 void DiscWindow::build_control_panel() {
   control_panel_ = new QFrame(this);
@@ -76,6 +84,8 @@ void DiscWindow::build_control_panel() {
   designer_controls_ = new QWidget(control_panel_);
   designer_controls_->setObjectName(u("设计控制区"));
   designer_controls_->setGeometry(0, 0, kPanelWidth, kDesignerControlsHeight);
+  panel_ = new DesignerPanel(designer_, *surface_, designer_controls_,
+                             {ctx_.state, ctx_.dialogs, ctx_.shell, *this});
 
   build_options(kDesignerControlsHeight + 4);
 }
@@ -145,16 +155,21 @@ bool DiscWindow::auto_convert() const { return auto_convert_box_->isChecked(); }
 
 void DiscWindow::apply_disc_kind(int kind, bool set_album_title) {
   badge_->clear();
-  design_logo_->show();
-  picture_logo_->show();
+  designer_.show_logos(true);
   const DiscKindInfo* info = disc_kind_info(kind);
   if (!info) return;
   player_note_->setText(u(info->player_note));
   badge_->load(resource_bytes(QString(":/disc/badge%1.jpg").arg(kind)));
-  picture_logo_->load(resource_bytes(QString(":/disc/banner%1.png").arg(kind)));
+  designer_.set_logo(CanvasKind::Picture,
+                     QImage::fromData(resource_bytes(QString(":/disc/banner%1.png").arg(kind))));
   if (set_album_title) {
     auto sound = static_cast<SoundType>(sound_box_->currentIndex() + 1);
-    album_label_->setText(to_qstring(default_album_title(info->kind, sound)));
+    std::string title = default_album_title(info->kind, sound);
+    const int album = designer_.album_label().id;
+    designer_.change_label(album, [&](DesignLabel& l) { l.caption = title; });
+    // The caption editor shows the new title: typing there must not bring
+    // back the one it replaced.
+    if (designer_.selected_id() == album) panel_->load_style_controls();
   }
 }
 
@@ -179,12 +194,10 @@ void DiscWindow::apply_layout() {
   control_panel_->setGeometry(whole(w - control_panel_->width() - 2), 2, control_panel_->width(),
                               std::max(0, whole(h - 4)));
   design_area_->setGeometry(0, 0, std::max(0, control_panel_->x() - 2), std::max(0, whole(h - 2)));
-  for (PictureBox* canvas : {design_canvas_, picture_canvas_})
-    canvas->setGeometry(0, 0, design_area_->width(), design_area_->height());
-  for (PictureBox* logo : {design_logo_, picture_logo_}) {
-    auto* canvas = logo->parentWidget();
-    logo->setGeometry(0, canvas->height() - logo->height(), canvas->width(), logo->height());
-  }
+  // The canvases fill the area and the logo strips dock at their bottom
+  // edges, also before the window is shown (no resize event reaches the
+  // area then).
+  surface_->lay_out();
   info_panel_->setGeometry(1, whole((design_area_->height() - info_panel_->height()) / 2.0),
                            std::max(0, design_area_->width() - 2), info_panel_->height());
   QLabel* label = info_panel_->label();

@@ -6,6 +6,9 @@
 // Where the designer lives in it (every control also has its object name):
 //   design_area()        "外形框1"      the frame holding both canvases and the
 //                                        eight handles
+//   designer()           the designer's model: labels, handles, both
+//                                        canvases with their pictures and logo
+//                                        strips; the widgets below show it
 //   design_canvas()      "图片框1"      the design canvas (plain colour until it
 //                                        gets a background)
 //   picture_canvas()     "图片框2"      the picture canvas, hidden
@@ -16,15 +19,16 @@
 //                        "专辑标签", "曲目标签", "基础标签" on the design canvas
 //   handles()            "左上" ... "右下"
 //   designer_controls()  "设计控制区"   the designer's style and command
-//                                        controls, the top of the right panel;
-//                                        "字体名称", "字体大小" and "曲目表"
-//                                        are already in it
+//                                        controls (designer_panel()), the top
+//                                        of the right panel
 //   info_panel()         "信息外形框"   progress of making a disc ("工作图片",
 //                                        "工作标签"), hidden until then
 #include <QDialog>
 #include <array>
 #include <functional>
 
+#include "designer/designer_model.h"
+#include "designer/i_designer_host.h"
 #include "disc/disc_options.h"
 #include "disc/template_library.h"
 #include "musiclist/command_context.h"
@@ -37,10 +41,16 @@ class QPushButton;
 
 namespace lum {
 
+class CanvasView;
+class DesignerPanel;
+class DesignerSurface;
+class HandleView;
+class LabelView;
+class LogoView;
 class PictureBox;
 class WorkPanel;
 
-class DiscWindow : public QDialog {
+class DiscWindow : public QDialog, public IDesignerHost {
   Q_OBJECT
  public:
   // `ctx` is the main window's: its state holds the track paths, its dialogs
@@ -62,20 +72,29 @@ class DiscWindow : public QDialog {
   // Who makes the disc when the make button is pressed.
   void set_make_disc(std::function<void(DiscWindow&)> make) { make_disc_ = std::move(make); }
 
+  DesignerModel& designer() { return designer_; }
+  const DesignerModel& designer() const { return designer_; }
+  DesignerSurface* surface() const { return surface_; }
+  DesignerPanel* designer_panel() const { return panel_; }
+
   QFrame* design_area() const { return design_area_; }
-  PictureBox* design_canvas() const { return design_canvas_; }
-  PictureBox* picture_canvas() const { return picture_canvas_; }
-  PictureBox* design_logo() const { return design_logo_; }
-  PictureBox* picture_logo() const { return picture_logo_; }
-  QLabel* album_label() const { return album_label_; }
-  QLabel* track_label() const { return track_label_; }
-  QLabel* base_label() const { return base_label_; }
-  const std::array<QLabel*, 8>& handles() const { return handles_; }
+  CanvasView* design_canvas() const;
+  CanvasView* picture_canvas() const;
+  LogoView* design_logo() const;
+  LogoView* picture_logo() const;
+  LabelView* album_label() const;
+  LabelView* track_label() const;
+  LabelView* base_label() const;
+  std::array<HandleView*, 8> handles() const;
   QWidget* designer_controls() const { return designer_controls_; }
-  QComboBox* font_names() const { return font_names_; }
-  QComboBox* font_sizes() const { return font_sizes_; }
-  QComboBox* track_box() const { return track_box_; }
+  QComboBox* font_names() const;
+  QComboBox* font_sizes() const;
+  QComboBox* track_box() const;
   WorkPanel* info_panel() const { return info_panel_; }
+
+  // While pictures are made: paint what changed, stay above other windows.
+  void process_events() override;
+  void set_always_on_top(bool on) override;
 
  public slots:
   void disc_kind_chosen(int position);
@@ -91,30 +110,22 @@ class DiscWindow : public QDialog {
   void build_design_area();
   void build_control_panel();
   void build_options(int top);
-  void fill_designer_controls();
+  void start_designer();
   void place_title_labels();
 
   CommandContext ctx_;
+  DesignerModel designer_;
   TemplateLibrary templates_;
   std::function<void(DiscWindow&)> make_disc_;
   bool shown_once_ = false;
 
   QFrame* design_area_ = nullptr;
-  PictureBox* design_canvas_ = nullptr;
-  PictureBox* picture_canvas_ = nullptr;
-  PictureBox* design_logo_ = nullptr;
-  PictureBox* picture_logo_ = nullptr;
-  QLabel* album_label_ = nullptr;
-  QLabel* track_label_ = nullptr;
-  QLabel* base_label_ = nullptr;
-  std::array<QLabel*, 8> handles_{};
+  DesignerSurface* surface_ = nullptr;
   WorkPanel* info_panel_ = nullptr;
 
   QFrame* control_panel_ = nullptr;
   QWidget* designer_controls_ = nullptr;
-  QComboBox* font_names_ = nullptr;
-  QComboBox* font_sizes_ = nullptr;
-  QComboBox* track_box_ = nullptr;
+  DesignerPanel* panel_ = nullptr;
   QLabel* options_caption_ = nullptr;
   QComboBox* kind_box_ = nullptr;
   QComboBox* sound_box_ = nullptr;

@@ -6,6 +6,34 @@
 
 namespace lum {
 
+namespace {
+
+// One label of the window's design; all three are bold and centred.
+struct InitialLabel {
+  int id;
+  const char* caption;  // UTF-8
+  int left, top, width, height;
+  const char* face;     // UTF-8
+  int points;
+  uint32_t color;
+};
+
+DesignLabel made(const InitialLabel& i, std::string tag) {
+  DesignLabel l;
+  l.id = i.id;
+  l.caption = G(i.caption);
+  l.left = i.left, l.top = i.top, l.width = i.width, l.height = i.height;
+  l.font_face = G(i.face);
+  l.font_size = i.points;
+  l.bold = true;
+  l.color = i.color;
+  l.alignment = static_cast<int>(LabelAlignment::Centre);
+  l.tag = std::move(tag);
+  return l;
+}
+
+}  // namespace
+
 const std::string& album_tag() {
   static const std::string t = G("专辑");
   return t;
@@ -16,45 +44,15 @@ const std::string& track_tag() {
 }
 
 DesignLabel initial_album_label() {
-  DesignLabel l;
-  l.id = 1;
-  l.caption = G("输入专辑名称");
-  l.left = 0, l.top = 10, l.width = 720, l.height = 46;
-  l.font_face = G("华文楷体");
-  l.font_size = 24;
-  l.bold = true;
-  l.color = 0x000000;
-  l.alignment = static_cast<int>(LabelAlignment::Centre);
-  l.tag = album_tag();
-  return l;
+  return made({1, "输入专辑名称", 0, 10, 720, 46, "华文楷体", 24, 0x000000}, album_tag());
 }
 
 DesignLabel initial_track_label() {
-  DesignLabel l;
-  l.id = 2;
-  l.caption = G("曲目名称");
-  l.left = 0, l.top = 128, l.width = 720, l.height = 56;
-  l.font_face = G("楷体");
-  l.font_size = 38;
-  l.bold = true;
-  l.color = 0xFFFFFF;
-  l.alignment = static_cast<int>(LabelAlignment::Centre);
-  l.tag = track_tag();
-  return l;
+  return made({2, "曲目名称", 0, 128, 720, 56, "楷体", 38, 0xFFFFFF}, track_tag());
 }
 
-DesignLabel initial_base_label() {
-  DesignLabel l;
-  l.id = 3;
-  l.left = 24, l.top = 80, l.width = 2, l.height = 2;
-  // The windows' own face stands for the system's default one.
-  l.font_face = G("宋体");
-  l.font_size = 14;
-  l.bold = true;
-  l.color = 0x000000;
-  l.alignment = static_cast<int>(LabelAlignment::Centre);
-  return l;
-}
+// The windows' own face stands for the system's default one.
+DesignLabel initial_base_label() { return made({3, "", 24, 80, 2, 2, "宋体", 14, 0x000000}, {}); }
 
 int pixel_height_of(int points) { return static_cast<int>(std::lround(points * 96.0 / 72.0)); }
 

@@ -5,10 +5,14 @@
 #include <QComboBox>
 #include <QFrame>
 #include <QLabel>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
 #include <QPushButton>
 
 #include <gtest/gtest.h>
 
+#include "app/designer_surface.h"
+#include "app/designer_views.h"
 #include "app/font_choices.h"
 #include "app/picture_box.h"
 #include "app/work_panel.h"
@@ -50,7 +54,13 @@ class DiscWindowTest : public ::testing::Test {
     b->setCurrentIndex(position);
     emit b->activated(position);
   }
-  QString album() const { return window->album_label()->text(); }
+  QString album() const { return to_qstring(window->designer().album_label().caption); }
+  QString track() const { return to_qstring(window->designer().track_label().caption); }
+  // Typed into the caption editor while the album label is selected.
+  void type_album(const char* title) {
+    ASSERT_EQ(window->designer().selected_id(), window->designer().album_label().id);
+    control<QPlainTextEdit>("文字框")->setPlainText(u(title));
+  }
 };
 
 TEST_F(DiscWindowTest, OpensWithTheDefaults) {
@@ -74,8 +84,8 @@ TEST_F(DiscWindowTest, OpensWithTheDefaults) {
   EXPECT_TRUE(o.auto_convert);
 
   EXPECT_EQ(album(), u("5.1环绕声DTS-Audio-DVD音乐光碟"));
-  EXPECT_EQ(window->album_label()->property("tag").toString(), u("专辑"));
-  EXPECT_EQ(window->track_label()->property("tag").toString(), u("曲目"));
+  EXPECT_EQ(window->designer().album_label().tag, G("专辑"));
+  EXPECT_EQ(window->designer().track_label().tag, G("曲目"));
   EXPECT_TRUE(window->picture_canvas()->isHidden());
   EXPECT_TRUE(window->info_panel()->isHidden());
   EXPECT_EQ(template_capacity(window->templates(), DiscKind::DtsAudioDvd), 99);
@@ -99,8 +109,9 @@ TEST_F(DiscWindowTest, EachKindShowsItsNoteBadgeBannerAndTitle) {
     choose("光碟选择", c.position);
     EXPECT_EQ(control<QLabel>("标签3")->text(), u(c.note));
     EXPECT_EQ(control<PictureBox>("图片框3")->image().size(), c.badge) << c.position;
-    EXPECT_EQ(window->picture_logo()->image().size(), QSize(720, 149));
-    EXPECT_TRUE(window->picture_logo()->image().hasAlphaChannel());
+    const QImage& banner = window->designer().canvas(CanvasKind::Picture).logo;
+    EXPECT_EQ(banner.size(), QSize(720, 149));
+    EXPECT_TRUE(banner.hasAlphaChannel());
     EXPECT_EQ(album(), u(c.surround_title));
     EXPECT_EQ(static_cast<int>(window->options().kind), c.position + 1);
   }
@@ -108,15 +119,17 @@ TEST_F(DiscWindowTest, EachKindShowsItsNoteBadgeBannerAndTitle) {
 
 TEST_F(DiscWindowTest, SoundTypeAndKindChoicesResetTheAlbumTitle) {
   open();
-  window->album_label()->setText(u("我的专辑"));
+  type_album("我的专辑");
+  EXPECT_EQ(album(), u("我的专辑"));
   choose("声音类型选择", 1);  // stereo
   EXPECT_EQ(album(), u("DTS-Audio-DVD音乐光碟"));
+  EXPECT_EQ(control<QPlainTextEdit>("文字框")->toPlainText(), album());
   choose("声音类型选择", 2);  // mixed
   EXPECT_EQ(album(), u("DTS-Audio-DVD音乐光碟"));
   choose("声音类型选择", 0);  // surround again
   EXPECT_EQ(album(), u("5.1环绕声DTS-Audio-DVD音乐光碟"));
 
-  window->album_label()->setText(u("我的专辑"));
+  type_album("我的专辑");
   choose("光碟选择", 0);  // the kind already chosen
   EXPECT_EQ(album(), u("5.1环绕声DTS-Audio-DVD音乐光碟"));
   choose("声音类型选择", 1);
@@ -152,7 +165,9 @@ TEST_F(DiscWindowTest, FontBoxesHoldTheFamiliesAndSizes) {
   ASSERT_EQ(sizes->count(), 83);
   for (int i = 0; i < sizes->count(); ++i) EXPECT_EQ(sizes->itemText(i), QString::number(18 + i));
   QComboBox* names = control<QComboBox>("字体名称");
-  EXPECT_EQ(names->currentText(), u("宋体"));
+  // The style controls show the album label, selected when the window opens.
+  EXPECT_EQ(names->currentText(), u("华文楷体"));
+  EXPECT_EQ(sizes->currentText(), "24");
   for (int i = 0; i < names->count(); ++i) EXPECT_FALSE(names->itemText(i).startsWith('@'));
 
   EXPECT_EQ(font_choices({"@A", "B", u("宋体"), "@C", "A"}, {u("宋体"), u("楷体"), "@D"}),
@@ -168,15 +183,15 @@ TEST_F(DiscWindowTest, TrackBoxHoldsOneTitlePerPathDuplicatesIncluded) {
   ASSERT_EQ(tracks->count(), 500);
   EXPECT_EQ(tracks->currentIndex(), 0);
   EXPECT_EQ(tracks->itemText(7), tracks->itemText(14));
-  EXPECT_EQ(window->track_label()->text(), u("晴天"));
+  EXPECT_EQ(track(), u("晴天"));
 
   tracks->setCurrentIndex(3);
   emit tracks->activated(3);
-  EXPECT_EQ(window->track_label()->text(), tracks->itemText(3).trimmed());
+  EXPECT_EQ(track(), tracks->itemText(3).trimmed());
 
   open({});
   EXPECT_EQ(control<QComboBox>("曲目表")->count(), 0);
-  EXPECT_EQ(window->track_label()->text(), u("曲目名称"));
+  EXPECT_EQ(track(), u("曲目名称"));
 }
 
 TEST_F(DiscWindowTest, PlacesTheTitlesWhenFirstShownAndLaysOutForEverySize) {
@@ -187,6 +202,9 @@ TEST_F(DiscWindowTest, PlacesTheTitlesWhenFirstShownAndLaysOutForEverySize) {
   EXPECT_EQ(window->album_label()->geometry(), QRect(2, 20, canvas_width - 4, 46));
   EXPECT_EQ(window->track_label()->geometry(),
             QRect(2, window->design_logo()->y() / 2, canvas_width - 4, 56));
+  // The model holds what the labels show.
+  const DesignLabel& a = window->designer().album_label();
+  EXPECT_EQ(QRect(a.left, a.top, a.width, a.height), window->album_label()->geometry());
 
   for (QSize size : {QSize(1140, 730), QSize(700, 500), QSize(940, 630)}) {
     window->resize(size);
@@ -199,7 +217,8 @@ TEST_F(DiscWindowTest, PlacesTheTitlesWhenFirstShownAndLaysOutForEverySize) {
     for (QWidget* canvas : {static_cast<QWidget*>(window->design_canvas()),
                             static_cast<QWidget*>(window->picture_canvas())})
       EXPECT_EQ(canvas->geometry(), QRect(QPoint(0, 0), area->size()));
-    for (PictureBox* logo : {window->design_logo(), window->picture_logo()})
+    for (QWidget* logo : {static_cast<QWidget*>(window->design_logo()),
+                          static_cast<QWidget*>(window->picture_logo())})
       EXPECT_EQ(logo->geometry(), QRect(0, area->height() - 149, area->width(), 149));
     WorkPanel* info = window->info_panel();
     EXPECT_EQ(info->geometry(), QRect(1, (area->height() - info->height()) / 2, area->width() - 2,
@@ -208,6 +227,59 @@ TEST_F(DiscWindowTest, PlacesTheTitlesWhenFirstShownAndLaysOutForEverySize) {
   }
   // Only the first display places the titles.
   EXPECT_EQ(window->album_label()->geometry(), QRect(2, 20, canvas_width - 4, 46));
+  window->hide();
+}
+
+// The designer as the window holds it: its controls in the right panel,
+// its labels and handles on the design area, the picture mode box and the
+// disc kind acting through its model.
+TEST_F(DiscWindowTest, HostsTheDesigner) {
+  open();
+  window->show();
+  QApplication::processEvents();
+  DesignerModel& m = window->designer();
+  for (const char* name : {"字体效果", "字体位置", "文字框", "添加文字按钮", "背景_更换", "背景_输出"})
+    EXPECT_NE(window->designer_controls()->findChild<QWidget*>(u(name)), nullptr) << name;
+  EXPECT_EQ(window->design_canvas()->parentWidget(), window->design_area());
+  EXPECT_EQ(control<QPlainTextEdit>("文字框")->toPlainText(), album());
+
+  // Pressing the track label selects it: its style shows, the handles
+  // surround it and no other label.
+  LabelView* track_view = window->track_label();
+  for (auto type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+    QMouseEvent e(type, QPointF(3, 3), QPointF(3, 3), track_view->mapToGlobal(QPointF(3, 3)),
+                  Qt::LeftButton, type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                  Qt::NoModifier);
+    QApplication::sendEvent(track_view, &e);
+  }
+  EXPECT_EQ(m.selected_id(), m.track_label().id);
+  EXPECT_EQ(control<QPlainTextEdit>("文字框")->toPlainText(), u("01 晴天"));
+  EXPECT_EQ(window->font_sizes()->currentText(), "38");
+  const QRect around = track_view->geometry().adjusted(-5, -5, 5, 5);
+  for (HandleView* h : window->handles()) {
+    EXPECT_TRUE(h->isVisible()) << h->objectName().toStdString();
+    EXPECT_TRUE(around.contains(h->geometry())) << h->objectName().toStdString();
+  }
+
+  // The mode box runs the mode command: the default background, then none.
+  choose("换图模式", 1);
+  EXPECT_FALSE(m.canvas(CanvasKind::Design).picture.isNull());
+  choose("换图模式", 0);
+  EXPECT_TRUE(m.canvas(CanvasKind::Design).picture.isNull());
+  EXPECT_EQ(window->options().picture_mode, 0);
+
+  // Choosing a kind shows the logo strips again after they were cleared.
+  m.show_logos(false);
+  EXPECT_FALSE(window->design_logo()->isVisible());
+  choose("光碟选择", 2);
+  EXPECT_TRUE(window->design_logo()->isVisible());
+  EXPECT_FALSE(m.canvas(CanvasKind::Picture).logo.isNull());
+
+  window->set_always_on_top(true);
+  EXPECT_TRUE(window->windowFlags() & Qt::WindowStaysOnTopHint);
+  EXPECT_TRUE(window->isVisible());
+  window->set_always_on_top(false);
+  EXPECT_FALSE(window->windowFlags() & Qt::WindowStaysOnTopHint);
   window->hide();
 }
 

@@ -6,7 +6,6 @@
 
 #include "app/disc_window.h"
 #include "app/fonts.h"
-#include "app/picture_box.h"
 #include "core/encoding.h"
 #include "app/window_fixture.h"
 #include "musiclist/music_commands.h"
@@ -53,8 +52,8 @@ TEST_F(Screenshot, WritesTheDiscWindowToPng) {
   EXPECT_EQ(shot.size(), QSize(940, 630));
 
   // The picture canvas, as the last picture mode shows it, carries the kind's banner.
-  disc.design_canvas()->hide();
-  disc.picture_canvas()->show();
+  disc.designer().show_canvas(CanvasKind::Design, false);
+  disc.designer().show_canvas(CanvasKind::Picture, true);
   QApplication::processEvents();
   ASSERT_TRUE(disc.grab().save(QDir::currentPath() + "/disc_window_picture_canvas.png"));
 }
