@@ -1,7 +1,9 @@
 #include "app/tool_provisioning.h"
 
+#include <sys/stat.h>
 #include <zip.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -61,6 +63,13 @@ bool is_executable_entry(zip_t* z, zip_uint64_t index, const std::string& name) 
   return opsys == ZIP_OPSYS_UNIX && ((attributes >> 16) & 0111) != 0;
 }
 
+bool is_link_entry(zip_t* z, zip_uint64_t index) {
+  zip_uint8_t opsys = 0;
+  zip_uint32_t attributes = 0;
+  if (zip_file_get_external_attributes(z, index, 0, &opsys, &attributes) != 0) return false;
+  return opsys == ZIP_OPSYS_UNIX && S_ISLNK(attributes >> 16);
+}
+
 std::optional<std::string> read_entry(zip_t* z, zip_uint64_t index) {
   zip_file_t* f = zip_fopen_index(z, index, 0);
   if (!f) return std::nullopt;
@@ -85,6 +94,20 @@ bool replace_file(const std::string& path, const std::string& data, unsigned mod
     return false;
   }
   return true;
+}
+
+// The tools are one program under several names: the archive holds the
+// names as links. A link is made only to another plain entry of the same
+// archive, so that it never points outside the tools folder.
+bool replace_with_link(const std::string& path, const std::string& target) {
+  std::error_code ec;
+  sfs::path part = gbk_to_utf8(path + ".part");
+  sfs::remove(part, ec);
+  sfs::create_symlink(gbk_to_utf8(target), part, ec);
+  if (ec) return false;
+  sfs::rename(part, gbk_to_utf8(path), ec);
+  if (ec) sfs::remove(part, ec);
+  return !ec;
 }
 
 // The file system here tells "Tranzcode.exe" from "tranzcode.exe"; the
@@ -143,6 +166,13 @@ int unpack_archive(std::span<const unsigned char> archive, const std::string& fo
     if (!is_plain_name(names[i])) continue;
     auto data = read_entry(z.get(), i);
     if (!data) continue;
+    if (is_link_entry(z.get(), i)) {
+      const std::string target = utf8_to_gbk(*data);
+      const bool known = std::find(names.begin(), names.end(), target) != names.end();
+      if (known && is_plain_name(target) && target != names[i] && replace_with_link(folder + names[i], target))
+        ++written;
+      continue;
+    }
     unsigned mode = is_executable_entry(z.get(), i, names[i]) ? 0755 : 0644;
     if (replace_file(folder + names[i], *data, mode)) ++written;
   }

@@ -5,6 +5,7 @@ set -euo pipefail
 
 PACKAGES=(
   build-essential cmake pkg-config git
+  nasm dpkg-dev xz-utils
   qt6-base-dev libgl-dev qt6-translations-l10n
   libavformat-dev libavcodec-dev libswresample-dev libavfilter-dev libavutil-dev
   libmp3lame-dev libopencc-dev opencc libzip-dev zlib1g-dev libsqlite3-dev libx11-dev

@@ -24,7 +24,8 @@ Entries tool_entries() {
           {"neroAacEnc.exe", "nero v1"},     {"libFLAC.dll", std::string(3000, 'f')}};
 }
 
-std::vector<unsigned char> make_zip(const Entries& entries) {
+// links: entries that are Unix symbolic links, name -> target.
+std::vector<unsigned char> make_zip(const Entries& entries, const Entries& links = {}) {
   testing::TempFolder tmp;
   std::string path = tmp.path() + "fixture.zip";
   int error = 0;
@@ -34,6 +35,11 @@ std::vector<unsigned char> make_zip(const Entries& entries) {
   for (const auto& [name, data] : entries) {
     zip_source_t* src = zip_source_buffer(z, data.data(), data.size(), 0);
     zip_file_add(z, name.c_str(), src, ZIP_FL_ENC_UTF_8);
+  }
+  for (const auto& [name, target] : links) {
+    zip_source_t* src = zip_source_buffer(z, target.data(), target.size(), 0);
+    zip_int64_t i = zip_file_add(z, name.c_str(), src, ZIP_FL_ENC_UTF_8);
+    zip_file_set_external_attributes(z, zip_uint64_t(i), 0, ZIP_OPSYS_UNIX, zip_uint32_t(S_IFLNK | 0777) << 16);
   }
   EXPECT_EQ(zip_close(z), 0);
   auto bytes = fs::read_file(path, 1 << 24);
@@ -133,6 +139,30 @@ TEST(ToolProvisioning, AUsersOwnEncoderZipIsNeverTouched) {
     EXPECT_EQ(after.st_mode & 07777, c.mode);
     EXPECT_EQ(contents(env.paths().home + "Encoder/mac.exe"), "mac v1");  // unpacked all the same
   }
+}
+
+// One program under the tools' names: link entries become links to another
+// entry of the archive, and to nothing else.
+TEST(ToolProvisioning, LinkEntriesNameAnotherEntryOnly) {
+  testing::ScratchPlatform env;
+  const std::string home = env.paths().home, tools = home + "Encoder/";
+  fs::write_file(home + "outside.exe", "outside");
+  fs::make_folder(tools);
+  fs::write_file(tools + "lame.exe", "old lame");
+  const Entries links = {{"eac3to.exe", "lumarest-tools"}, {"Tranzcode.exe", "lumarest-tools"},
+                         {"lame.exe", "lumarest-tools"},   {"up.exe", "../outside.exe"},
+                         {"abs.exe", home + "outside.exe"}, {"ghost.exe", "missing.exe"},
+                         {"self.exe", "self.exe"}};
+  provision_encoder_tools(env.state, *env.platform, make_zip({{"lumarest-tools", "program"}}, links));
+
+  for (const char* name : {"eac3to.exe", "Tranzcode.exe", "tranzcode.exe", "lame.exe"}) {
+    EXPECT_TRUE(std::filesystem::is_symlink(tools + name)) << name;
+    EXPECT_EQ(contents(tools + name), "program") << name;
+  }
+  EXPECT_EQ(std::filesystem::read_symlink(tools + "eac3to.exe"), "lumarest-tools");
+  for (const char* name : {"up.exe", "abs.exe", "ghost.exe", "self.exe"})
+    EXPECT_FALSE(std::filesystem::is_symlink(tools + name) || fs::exists(tools + name)) << name;
+  EXPECT_EQ(contents(home + "outside.exe"), "outside");
 }
 
 TEST(ToolProvisioning, UnpacksOnlyWhenTheFolderIsEmptyOrAProbeToolIsMissing) {

@@ -1,6 +1,8 @@
-// The tool archive packed at build time: the five tools at its root,
-// deflated, executable.
+// The tool archive packed at build time: the tool program at its root,
+// deflated, executable, and the five tools' names as links to it.
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 #include <cstring>
 #include <map>
@@ -19,6 +21,7 @@ struct Entry {
   uint16_t method;
   uint32_t mode;
   uint32_t size;
+  std::string data;  // stored entries only
 };
 
 // Reads the central directory of a ZIP file.
@@ -32,23 +35,33 @@ std::map<std::string, Entry> zip_entries(const std::string& zip) {
     if (le32(zip, at) != 0x02014b50) break;
     const uint16_t name_len = le16(zip, at + 28), extra = le16(zip, at + 30), comment = le16(zip, at + 32);
     const std::string name = zip.substr(at + 46, name_len);
-    out[name] = Entry{le16(zip, at + 10), le32(zip, at + 38) >> 16, le32(zip, at + 24)};
+    Entry e{le16(zip, at + 10), le32(zip, at + 38) >> 16, le32(zip, at + 24), {}};
+    const size_t local = le32(zip, at + 42);
+    if (e.method == 0 && local + 30 <= zip.size())
+      e.data = zip.substr(local + 30 + le16(zip, local + 26) + le16(zip, local + 28), le32(zip, at + 20));
+    out[name] = e;
     at += 46 + name_len + extra + comment;
   }
   return out;
 }
 
-TEST(ToolsArchive, HoldsTheFiveToolsExecutableAtItsRoot) {
+TEST(ToolsArchive, HoldsTheToolProgramOnceAndTheFiveToolNamesAsLinksToIt) {
   const std::string path = std::string(LUMAREST_TOOLS_DIR) + "/../tool-archive/Encoder.zip";
   ASSERT_TRUE(file_exists(path)) << "the lumarest_tools target packs " << path;
-  const auto entries = zip_entries(read_file(path));
-  ASSERT_EQ(entries.size(), 5u);
+  const std::string zip = read_file(path);
+  const auto entries = zip_entries(zip);
+  ASSERT_EQ(entries.size(), 6u);
+  auto program = entries.find("lumarest-tools");
+  ASSERT_NE(program, entries.end());
+  EXPECT_EQ(program->second.method, 8);                   // deflate
+  EXPECT_EQ(program->second.mode, uint32_t(S_IFREG | 0755));  // rwxr-xr-x
+  EXPECT_GT(program->second.size, 100000u);
   for (const char* name : {"eac3to.exe", "lame.exe", "mac.exe", "neroAacEnc.exe", "Tranzcode.exe"}) {
     auto it = entries.find(name);
     ASSERT_NE(it, entries.end()) << name;
-    EXPECT_EQ(it->second.method, 8) << name;          // deflate
-    EXPECT_EQ(it->second.mode & 0777, 0755u) << name;  // rwxr-xr-x
-    EXPECT_GT(it->second.size, 10000u) << name;
+    EXPECT_EQ(it->second.mode & S_IFMT, uint32_t(S_IFLNK)) << name;
+    EXPECT_EQ(it->second.method, 0) << name;  // stored: the data is the link's target
+    EXPECT_EQ(it->second.data, "lumarest-tools") << name;
   }
 }
 

@@ -1,7 +1,9 @@
 // Build-time helper: packs the tool stand-ins into Encoder.zip.
-//   lumarest_make_tool_archive out.zip entry=path [entry=path...]
+//   lumarest_make_tool_archive out.zip entry=path [entry=path | link:entry=target ...]
 // Entries sit at the root of the archive, deflated, marked as Unix
-// executables (rwxr-xr-x) so that the bits survive unpacking.
+// executables (rwxr-xr-x) so that the bits survive unpacking. A link entry
+// is a Unix symbolic link to another entry: the tools are one program
+// under several names.
 #include <sys/stat.h>
 #include <zip.h>
 
@@ -29,7 +31,24 @@ int main(int argc, char** argv) {
       zip_discard(zip);
       return 2;
     }
-    const std::string name = arg.substr(0, eq), path = arg.substr(eq + 1);
+    const bool link = arg.rfind("link:", 0) == 0;
+    const size_t name_at = link ? 5 : 0;
+    const std::string name = arg.substr(name_at, eq - name_at), path = arg.substr(eq + 1);
+    if (link) {
+      // The link's data is its target; argv outlives zip_close(), which reads it.
+      zip_source_t* target = zip_source_buffer(zip, argv[i] + eq + 1, path.size(), 0);
+      zip_int64_t index = target ? zip_file_add(zip, name.c_str(), target, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8) : -1;
+      if (index < 0) {
+        std::fprintf(stderr, "cannot add link %s: %s\n", name.c_str(), zip_strerror(zip));
+        if (target) zip_source_free(target);
+        zip_discard(zip);
+        return 1;
+      }
+      zip_set_file_compression(zip, zip_uint64_t(index), ZIP_CM_STORE, 0);
+      zip_file_set_external_attributes(zip, zip_uint64_t(index), 0, ZIP_OPSYS_UNIX,
+                                       zip_uint32_t(S_IFLNK | 0777) << 16);
+      continue;
+    }
     struct stat st {};
     zip_source_t* src = stat(path.c_str(), &st) == 0 ? zip_source_file(zip, path.c_str(), 0, -1) : nullptr;
     zip_int64_t index = src ? zip_file_add(zip, name.c_str(), src, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8) : -1;
