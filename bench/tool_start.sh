@@ -18,17 +18,18 @@ WORK=$(mktemp -d)
 trap 'rm -rf "$WORK"' EXIT
 FF=(ffmpeg -nostdin -v error -y)
 
-# Median wall time of RUNS runs of a command, in milliseconds. Failing is
-# allowed (a tool without arguments exits 1); the time is what counts.
+# Median wall time of RUNS runs of a command, and median processor time
+# (user + system: the figure to trust on a busy shared machine), in ms.
+# Failing is allowed (a tool without arguments exits 1); the time is what
+# counts. Prints "wall cpu".
 median_ms() {
-  local times=() t0 t1
+  local out=$WORK/times TIMEFORMAT='%3R %3U %3S'
+  : >"$out"
   for _ in $(seq "$RUNS"); do
-    t0=$EPOCHREALTIME
-    "$@" >/dev/null 2>&1 || true
-    t1=$EPOCHREALTIME
-    times+=("$(awk "BEGIN { printf \"%.3f\", ($t1 - $t0) * 1000 }")")
+    { time "$@" >/dev/null 2>&1; } 2>>"$out" || true
   done
-  printf '%s\n' "${times[@]}" | sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'
+  median() { sort -n | awk '{ v[NR] = $1 } END { printf "%.1f", v[int((NR + 1) / 2)] }'; }
+  echo "$(awk '{ print $1 * 1000 }' "$out" | median) $(awk '{ print ($2 + $3) * 1000 }' "$out" | median)"
 }
 
 SINE="sine=frequency=440:sample_rate=48000:duration=5"
@@ -37,19 +38,21 @@ SINE="sine=frequency=440:sample_rate=48000:duration=5"
 "${FF[@]}" -f lavfi -i "$SINE" -ac 6 -c:a ac3 -b:a 448k "$WORK/a.ac3"
 "${FF[@]}" -f lavfi -i "$SINE" -ac 6 -c:a dca -strict -2 "$WORK/a.dts"
 
-printf '%-8s %-52s %10s %12s %8s\n' file report "ours (ms)" "ffprobe (ms)" ratio
+printf '%-8s %-52s %16s %16s %8s\n' file report "ours wall/cpu" "ffprobe wall/cpu" ratio
 worst=0 worst_ratio=0
 for f in a.wav a.flac a.ac3 a.dts; do
   report=$("$TOOLS/eac3to.exe" "$WORK/$f")
-  ours=$(median_ms "$TOOLS/eac3to.exe" "$WORK/$f")
-  theirs=$(median_ms ffprobe -v error -show_format -show_streams "$WORK/$f")
+  read -r ours ours_cpu < <(median_ms "$TOOLS/eac3to.exe" "$WORK/$f")
+  read -r theirs theirs_cpu < <(median_ms ffprobe -v error -show_format -show_streams "$WORK/$f")
   ratio=$(awk "BEGIN { printf \"%.3f\", $ours / $theirs }")
-  printf '%-8s %-52s %10.2f %12.2f %8s\n' "$f" "$report" "$ours" "$theirs" "$ratio"
+  printf '%-8s %-52s %16s %16s %8s\n' "$f" "$report" "$ours / $ours_cpu" "$theirs / $theirs_cpu" "$ratio"
   worst=$(awk "BEGIN { print ($ours > $worst) ? $ours : $worst }")
   worst_ratio=$(awk "BEGIN { print ($ratio > $worst_ratio) ? $ratio : $worst_ratio }")
 done
-printf '%-8s %-52s %10.2f\n' "-" "(no argument: start and exit)" "$(median_ms "$TOOLS/eac3to.exe")"
+read -r floor floor_cpu < <(median_ms "$TOOLS/eac3to.exe")
+printf '%-8s %-52s %16s\n' "-" "(no argument: start and exit)" "$floor / $floor_cpu"
 echo
+echo "(milliseconds, median of $RUNS; ratio of wall times)"
 awk "BEGIN { exit !($worst < 10) }" && verdict=met || verdict=MISSED
 echo "slowest median report: ${worst} ms (goal: under 10 ms) - $verdict"
 awk "BEGIN { exit !($worst_ratio <= 0.1) }" && verdict=met || verdict=MISSED
