@@ -69,7 +69,21 @@ void run_startup(benchmark::State& bench, bool fresh_store) {
 
 void BM_StartupWithToolsPresent(benchmark::State& bench) { run_startup(bench, true); }
 void BM_RepeatedWithOpenStore(benchmark::State& bench) { run_startup(bench, false); }
+// A first start: the tool archive the program carries unpacked into an
+// empty tools folder.
+void BM_UnpackToolArchive(benchmark::State& bench) {
+  ScratchHome tmp;
+  int n = 0;
+  for (auto _ : bench) {
+    const std::string folder = tmp.root + "tools" + std::to_string(n++) + "/";
+    std::filesystem::create_directories(folder);
+    if (lum::unpack_archive(lum::encoder_archive(), folder) == 0) bench.SkipWithError("nothing unpacked");
+  }
+  bench.counters["archive_bytes"] = static_cast<double>(lum::encoder_archive().size());
+}
+
 BENCHMARK(BM_StartupWithToolsPresent)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UnpackToolArchive)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_RepeatedWithOpenStore)->Unit(benchmark::kMillisecond);
 
 }  // namespace
