@@ -2,41 +2,56 @@
 # build.sh (again only when options.txt, the machine's FFmpeg version or the
 # compiler change). Debian's shared FFmpeg loads some 130 libraries; a
 # report then spends most of its time in the dynamic loader.
+#
+# It is built while configuring, so that a build that cannot be made (the
+# first one needs the network for Debian's source package) falls back to the
+# machine's shared FFmpeg: the tools then behave the same and only start
+# slower. LUMAREST_TOOLS_FFMPEG=SYSTEM chooses the shared one outright.
 # Defines the target lumarest_ffmpeg.
+set(LUMAREST_TOOLS_FFMPEG STATIC CACHE STRING
+  "FFmpeg the console tools link: STATIC (built here from Debian's source) or SYSTEM (shared)")
+set_property(CACHE LUMAREST_TOOLS_FFMPEG PROPERTY STRINGS STATIC SYSTEM)
+
 set(_ff_dir ${CMAKE_BINARY_DIR}/ffmpeg)
 set(_ff_install ${_ff_dir}/install)
 set(_ff_options ${CMAKE_CURRENT_LIST_DIR}/options.txt)
-set(_ff_libs avformat avcodec swresample avutil)
-set(_ff_archives)
-foreach(_l ${_ff_libs})
-  list(APPEND _ff_archives ${_ff_install}/lib/lib${_l}.a)
-endforeach()
-
-# The compiler cache serves FFmpeg's compile too, across build trees.
-set(_ff_launcher "")
-if(CMAKE_C_COMPILER_LAUNCHER)
-  list(JOIN CMAKE_C_COMPILER_LAUNCHER " " _ff_launcher)
-endif()
-
-# The stamp is touched on every run; build.sh itself decides whether there
-# is anything to do, so the libraries keep their time when nothing changed.
-add_custom_command(OUTPUT ${_ff_dir}/build.stamp
-  BYPRODUCTS ${_ff_archives}
-  COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/build.sh ${_ff_dir} ${_ff_options} ${CMAKE_C_COMPILER} "${_ff_launcher}"
-  COMMAND ${CMAKE_COMMAND} -E touch ${_ff_dir}/build.stamp
-  DEPENDS ${CMAKE_CURRENT_LIST_DIR}/build.sh ${_ff_options}
-  COMMENT "Building FFmpeg for the tools (the first time takes a few minutes)"
-  VERBATIM)
-add_custom_target(lumarest_ffmpeg_build DEPENDS ${_ff_dir}/build.stamp)
-
-# Imported targets need their include folder to exist before the first build.
-file(MAKE_DIRECTORY ${_ff_install}/include)
-find_library(LUMAREST_MP3LAME_STATIC NAMES libmp3lame.a REQUIRED)
-find_package(Threads REQUIRED)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+  ${CMAKE_CURRENT_LIST_DIR}/build.sh ${_ff_options})
 
 add_library(lumarest_ffmpeg INTERFACE)
-add_dependencies(lumarest_ffmpeg lumarest_ffmpeg_build)
-target_include_directories(lumarest_ffmpeg SYSTEM INTERFACE ${_ff_install}/include)
-# In dependency order: a static library comes before the ones it uses.
-target_link_libraries(lumarest_ffmpeg INTERFACE ${_ff_archives}
-  ${LUMAREST_MP3LAME_STATIC} ZLIB::ZLIB Threads::Threads m)
+set(_ff_static OFF)
+if(LUMAREST_TOOLS_FFMPEG STREQUAL "STATIC")
+  # The compiler cache serves FFmpeg's compile too, across build trees.
+  set(_ff_launcher "")
+  if(CMAKE_C_COMPILER_LAUNCHER)
+    list(JOIN CMAKE_C_COMPILER_LAUNCHER " " _ff_launcher)
+  endif()
+  message(STATUS "FFmpeg for the tools (the first time takes a few minutes)")
+  execute_process(
+    COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/build.sh ${_ff_dir} ${_ff_options} ${CMAKE_C_COMPILER} "${_ff_launcher}"
+    RESULT_VARIABLE _ff_result
+    ERROR_VARIABLE _ff_error)
+  if(_ff_result EQUAL 0)
+    set(_ff_static ON)
+  else()
+    message(WARNING "${_ff_error}\nThe console tools link the machine's shared FFmpeg instead: "
+      "they work the same but start slower. Configuring again retries.")
+  endif()
+elseif(NOT LUMAREST_TOOLS_FFMPEG STREQUAL "SYSTEM")
+  message(FATAL_ERROR "LUMAREST_TOOLS_FFMPEG is STATIC or SYSTEM, not ${LUMAREST_TOOLS_FFMPEG}")
+endif()
+
+if(_ff_static)
+  find_library(LUMAREST_MP3LAME_STATIC NAMES libmp3lame.a REQUIRED)
+  find_package(Threads REQUIRED)
+  set(_ff_archives)
+  # In dependency order: a static library comes before the ones it uses.
+  foreach(_l avformat avcodec swresample avutil)
+    list(APPEND _ff_archives ${_ff_install}/lib/lib${_l}.a)
+  endforeach()
+  target_include_directories(lumarest_ffmpeg SYSTEM INTERFACE ${_ff_install}/include)
+  target_link_libraries(lumarest_ffmpeg INTERFACE ${_ff_archives}
+    ${LUMAREST_MP3LAME_STATIC} ZLIB::ZLIB Threads::Threads m)
+else()
+  target_link_libraries(lumarest_ffmpeg INTERFACE PkgConfig::FFMPEG)
+endif()
