@@ -18,9 +18,11 @@ if ((${#targets[@]} == 0)); then
 fi
 
 build=build-fuzz
+# What is fuzzed is our code; FFmpeg is not instrumented either way, so the
+# targets take the machine's shared one rather than a second FFmpeg build.
 CC=clang CXX=clang++ cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLUMAREST_FUZZ=ON \
   -DLUMAREST_BUILD_TESTS=OFF -DLUMAREST_BUILD_BENCH=OFF -DCMAKE_C_COMPILER=clang \
-  -DCMAKE_CXX_COMPILER=clang++ >/dev/null
+  -DCMAKE_CXX_COMPILER=clang++ -DLUMAREST_TOOLS_FFMPEG=SYSTEM >/dev/null
 cmake --build "$build" -j"${JOBS:-2}" --target fuzz_targets 2>&1 |
   grep -Ev '^\[ *[0-9]+%\]|^Consolidate compiler|^Scanning dependencies' || true
 test "${PIPESTATUS[0]}" -eq 0

@@ -58,7 +58,7 @@ if [[ ! -f $source_dir/.version || $(cat "$source_dir/.version") != "$version" ]
   (cd "$apt_dir/download" && apt-get "${apt_opts[@]}" source --download-only "$package=$version") >>"$log" 2>&1 ||
     fail "cannot fetch the source of $package $version (the first build needs the network)"
   # Unpacks the upstream tarball and applies Debian's patches.
-  dpkg-source -x "$apt_dir/download/"*.dsc "$source_dir" >>"$log" 2>&1 || fail "cannot unpack the source"
+  dpkg-source --no-copy -x "$apt_dir/download/"*.dsc "$source_dir" >>"$log" 2>&1 || fail "cannot unpack the source"
   echo "$version" >"$source_dir/.version"
   rm -rf "$apt_dir/download" "$apt_dir/cache"
 fi

@@ -12,7 +12,11 @@ set(LUMAREST_TOOLS_FFMPEG STATIC CACHE STRING
   "FFmpeg the console tools link: STATIC (built here from Debian's source) or SYSTEM (shared)")
 set_property(CACHE LUMAREST_TOOLS_FFMPEG PROPERTY STRINGS STATIC SYSTEM)
 
-set(_ff_dir ${CMAKE_BINARY_DIR}/ffmpeg)
+# Build trees of one checkout made with the same C compiler (the sanitized
+# one) may share it: build.sh lets one build at a time work in it.
+set(LUMAREST_FFMPEG_DIR ${CMAKE_BINARY_DIR}/ffmpeg CACHE PATH
+  "Where the tools' FFmpeg is fetched, built and kept")
+set(_ff_dir ${LUMAREST_FFMPEG_DIR})
 set(_ff_install ${_ff_dir}/install)
 set(_ff_options ${CMAKE_CURRENT_LIST_DIR}/options.txt)
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
