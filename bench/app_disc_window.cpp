@@ -3,11 +3,8 @@
 // (goal: under 10 ms); and opening the whole window for comparison.
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
-
 #include "app/disc_window.h"
 #include "bench/bench_support.h"
-#include "app/fonts.h"
 #include "core/i_dialogs.h"
 #include "core/i_shell.h"
 #include "core/i_tool_runner.h"
@@ -67,12 +64,3 @@ void BM_OpenDiscWindow(benchmark::State& state) {
 BENCHMARK(BM_OpenDiscWindow)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  lum::use_program_fonts();
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  return 0;
-}

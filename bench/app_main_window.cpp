@@ -13,7 +13,6 @@
 #include <QTemporaryDir>
 #include <fstream>
 
-#include "app/fonts.h"
 #include "app/main_window.h"
 #include "app/startup.h"
 #include "app/work_folders.h"
@@ -158,12 +157,3 @@ void BM_ResidentMemoryWith10kRows(benchmark::State& state) {
 BENCHMARK(BM_ResidentMemoryWith10kRows)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  lum::use_program_fonts();
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  return 0;
-}
