@@ -29,6 +29,15 @@ test "${PIPESTATUS[0]}" -eq 0
 
 export ASAN_OPTIONS=detect_leaks=1:allocator_may_return_null=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+# Inputs up to 1 MiB, except where a size beyond 64 KiB reaches no new code
+# and only slows each run: the DTS finder's inputs (a sync word and one
+# frame) and the packed record (zlib over the whole input, every run).
+max_len_of() {
+  case $1 in
+    dts_in_wav | packed_record) echo 65536 ;;
+    *) echo 1048576 ;;
+  esac
+}
 failed=0
 for t in "${targets[@]}"; do
   corpus="$build/fuzz/corpus/$t"
@@ -37,7 +46,7 @@ for t in "${targets[@]}"; do
   log="$build/fuzz/$t.log"
   echo "fuzz_$t: ${seconds}s"
   if ! "$build/fuzz/fuzz_$t" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
-      -max_len=1048576 -print_final_stats=1 -artifact_prefix="$findings/" \
+      -max_len="$(max_len_of "$t")" -print_final_stats=1 -artifact_prefix="$findings/" \
       "$corpus" "$build/fuzz/seeds/$t" >"$log" 2>&1; then
     echo "fuzz_$t: FINDING (see $log and $findings/)"
     failed=1

@@ -7,7 +7,7 @@ bash scripts/setup.sh
 bash scripts/build.sh
 
 # Widget tests run offscreen; window-automation tests talk to this X server.
-display=":97"
+display="${LUMAREST_TEST_DISPLAY:-:97}"  # another number where that one is taken
 if ! xdpyinfo -display "$display" >/dev/null 2>&1; then
   Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
   xvfb_pid=$!

@@ -23,7 +23,7 @@ export ASAN_OPTIONS="log_path=$reports/asan:detect_leaks=1:exitcode=86"
 export UBSAN_OPTIONS="log_path=$reports/ubsan:print_stacktrace=1:halt_on_error=1:exitcode=86"
 export LSAN_OPTIONS="suppressions=$supp/lsan.supp:print_suppressions=0"
 
-display=":98"
+display="${LUMAREST_TEST_DISPLAY:-:98}"  # another number where that one is taken
 if ! xdpyinfo -display "$display" >/dev/null 2>&1; then
   Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
   xvfb_pid=$!

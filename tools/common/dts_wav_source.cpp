@@ -1,5 +1,6 @@
 #include "common/dts_wav_source.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -19,7 +20,9 @@ DtsPacking find_sync(const std::string& path, const WavHeader& header) {
   if (header.format_tag != 1 || header.channels != 2 || header.bits != 16) return DtsPacking::None;
   FileHolder f(std::fopen(path.c_str(), "rb"));
   if (!f) fail("cannot open input: " + path);
-  std::vector<uint8_t> buf(kScanBytes);
+  // Only as much as the file holds: most inputs are far smaller than the scan.
+  const uint64_t after_header = header.file_size > header.data_offset ? header.file_size - header.data_offset : 0;
+  std::vector<uint8_t> buf(size_t(std::min<uint64_t>(kScanBytes, after_header)));
   size_t n = 0;
   if (std::fseek(f.get(), long(header.data_offset), SEEK_SET) == 0) n = std::fread(buf.data(), 1, buf.size(), f.get());
   // Sync words start on a 16-bit sample boundary; the 14-bit forms are
