@@ -1,0 +1,42 @@
+#pragma once
+// The probe, converter and copier that admission uses in the program: the
+// console tools, SurCode MLP and the file system.
+#include "convert/i_surcode_encoder.h"
+#include "core/global_state.h"
+#include "core/i_tool_runner.h"
+#include "disc/i_file_copier.h"
+#include "disc/i_track_converter.h"
+#include "disc/i_track_probe.h"
+
+namespace lum {
+
+class ToolTrackProbe : public ITrackProbe {
+ public:
+  ToolTrackProbe(IToolRunner& runner, const GlobalState& state) : runner_(runner), state_(state) {}
+  StreamInfo probe(const std::string& path) override;
+  bool probe_dtswav(const std::string& path, StreamInfo& info) override;
+
+ private:
+  IToolRunner& runner_;
+  const GlobalState& state_;
+};
+
+class ToolTrackConverter : public ITrackConverter {
+ public:
+  ToolTrackConverter(IToolRunner& runner, ISurCodeEncoder& surcode, const GlobalState& state)
+      : runner_(runner), surcode_(surcode), state_(state) {}
+  std::string convert(const std::string& source, const std::string& format_word, bool is_dtswav,
+                      long long sample_rate_hz, int channels, SoundType sound) override;
+
+ private:
+  IToolRunner& runner_;
+  ISurCodeEncoder& surcode_;
+  const GlobalState& state_;
+};
+
+class FileSystemCopier : public IFileCopier {
+ public:
+  bool copy(const std::string& from, const std::string& to) override;
+};
+
+}  // namespace lum

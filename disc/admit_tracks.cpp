@@ -1,0 +1,138 @@
+#include "disc/admit_tracks.h"
+
+#include "core/encoding.h"
+#include "core/gbk_text.h"
+#include "core/track_title.h"
+#include "disc/disc_format.h"
+#include "disc/fit_to_placeholder.h"
+#include "disc/template_placeholders.h"
+#include "platform/file_ops.h"
+#include "probe/tranzcode_report.h"
+
+namespace lum {
+
+std::string track_path_placeholder(DiscKind kind, int number) {
+  return disc_kind_info(kind).family == ProjectFamily::DvdLab ? placeholder::dal_track_path(number)
+                               : placeholder::wld_track_path(number);
+}
+
+namespace {
+
+class Admission {
+ public:
+  Admission(const DiscOptions& options, const std::string& disc_folder, int capacity,
+            AdmissionTools& tools)
+      : options_(options),
+        kind_(disc_kind_info(options.kind)),
+        kind_name_(G(kind_.kind_name)),
+        format_word_(disc_format_word(options.kind)),
+        disc_folder_(disc_folder),
+        capacity_(capacity),
+        tools_(tools) {}
+
+  std::vector<DiscTrack> run(const std::vector<std::string>& paths) {
+    for (const auto& path : paths) {
+      if (!admit(path)) break;
+      if (static_cast<int>(tracks_.size()) >= capacity_ ||
+          disc_is_full(options_.capacity, total_gb_))
+        break;
+    }
+    return std::move(tracks_);
+  }
+
+ private:
+  void say(const std::string& text) {
+    status_ = text;
+    tools_.panel.set_text(text);
+    tools_.panel.process_events();
+  }
+
+  // False when admission must end here.
+  bool admit(const std::string& path) {
+    const std::string title = track_title_from_path(path, false);
+    say(title + G("：检测是否符合") + kind_name_ + G("格式要求……"));
+    StreamInfo info = tools_.probe.probe(path);
+
+    std::string file = path;
+    bool converted = false;
+    if (!meets_disc_format(options_.kind, options_.sound, info)) {
+      if (!tools_.auto_convert()) {
+        say(title + G("：不符合") + kind_name_ + G("格式要求，已经被忽略！"));
+        return true;
+      }
+      file = convert(path, title, info);
+      if (file.empty()) return true;
+      converted = true;
+    }
+    return add(path, file, converted);
+  }
+
+  // The converted file, or empty when the track is left out.
+  std::string convert(const std::string& path, const std::string& title, StreamInfo& info) {
+    bool is_dtswav = false;
+    double channels = channel_count_of(info);
+    if (is_dtswav_candidate(path, info)) {
+      is_dtswav = tools_.probe.probe_dtswav(path, info);
+      channels = channel_count_of(info);
+    }
+    if (options_.sound == SoundType::Surround && channels - 2 <= 1e-7) {
+      say(title + G("：立体声不能转为环绕声，选择混合声碟片制作模式可解决！"));
+      return {};
+    }
+    say(title + G("：正在转为") + text::to_upper(format_word_) + G("格式，请耐心等待……"));
+    std::string out = tools_.converter.convert(path, format_word_, is_dtswav,
+                                               sample_rate_hz_of(info),
+                                               static_cast<int>(channels), options_.sound);
+    if (out.empty()) say(title + G("：转换格式失败，已经被忽略！"));
+    return out;
+  }
+
+  bool add(const std::string& path, const std::string& file, bool converted) {
+    const int number = static_cast<int>(tracks_.size()) + 1;
+    const std::string disc_path =
+        fit_to_placeholder(track_path_placeholder(options_.kind, number),
+                           disc_folder_ + G("曲目/") + disc_track_name(number, path));
+    const std::string copy = disc_path + kind_.track_extension;
+    say(track_title_from_path(path, false) + G("：添加曲目到") + kind_name_ + G("中……"));
+
+    const bool copied = tools_.copier.copy(file, copy);
+    if (converted) fs::remove_file(file);
+    if (!copied) {
+      // What a failed copy left is not a track.
+      if (file != copy) fs::remove_file(copy);
+      tools_.dialogs.message(G("磁盘空间不足，请清理或更改光盘输出路径！"), "",
+                             MessageIcon::Exclamation, MessageButtons::Ok);
+      return false;
+    }
+    const int64_t size = fs::size_of(copy);
+    if (size < 1) return true;
+
+    tracks_.push_back({path, disc_path});
+    total_bytes_ += size;
+    total_gb_ = total_gigabytes(total_bytes_);
+    say(status_ + G("（总计大小：") + text::number_text(text::round_to(total_gb_, 3)) + G("G）"));
+    return true;
+  }
+
+  const DiscOptions& options_;
+  const DiscKindInfo& kind_;
+  const std::string kind_name_;
+  const std::string format_word_;
+  const std::string disc_folder_;
+  const int capacity_;
+  AdmissionTools& tools_;
+  std::vector<DiscTrack> tracks_;
+  int64_t total_bytes_ = 0;
+  float total_gb_ = 0;
+  std::string status_;
+};
+
+}  // namespace
+
+std::vector<DiscTrack> admit_tracks(const std::vector<std::string>& paths,
+                                    const DiscOptions& options, const std::string& disc_folder,
+                                    int capacity, AdmissionTools& tools) {
+  return Admission(options, disc_folder, capacity, tools).run(paths);
+}
+
+}  // namespace lum

@@ -1,0 +1,43 @@
+#pragma once
+// Admission, the first phase of making a disc: each music file is checked
+// against the disc's track format, converted when it does not meet it (while
+// the auto-convert switch is on), and copied into the disc folder under a
+// name as long as the template's track-path placeholder.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/i_dialogs.h"
+#include "core/i_work_panel.h"
+#include "disc/disc_options.h"
+#include "disc/disc_track.h"
+#include "disc/i_file_copier.h"
+#include "disc/i_track_converter.h"
+#include "disc/i_track_probe.h"
+
+namespace lum {
+
+struct AdmissionTools {
+  IWorkPanel& panel;  // the disc window's information frame: status texts
+  IDialogs& dialogs;
+  ITrackProbe& probe;
+  ITrackConverter& converter;
+  IFileCopier& copier;
+  // The auto-convert switch as the window shows it now; read for each track
+  // that does not meet the format.
+  std::function<bool()> auto_convert;
+};
+
+// Admits the files of `paths` in order into `disc_folder` (ends with "/"),
+// at most `capacity` tracks (the templates' limit) and until the copies
+// reach the disc's capacity. A failing copy tells the user that the disk is
+// full and ends admission; the tracks admitted before it stay. Tracks are
+// numbered 1, 2, ... in order of admission.
+std::vector<DiscTrack> admit_tracks(const std::vector<std::string>& paths,
+                                    const DiscOptions& options, const std::string& disc_folder,
+                                    int capacity, AdmissionTools& tools);
+
+// The track-path placeholder of track `number` for the kind.
+std::string track_path_placeholder(DiscKind kind, int number);
+
+}  // namespace lum

@@ -1,0 +1,74 @@
+#include "disc/convert_for_disc.h"
+
+#include "convert/tool_commands.h"
+#include "platform/file_ops.h"
+
+namespace lum {
+
+namespace {
+
+// The name every disc conversion writes under; the copy onto the disc gets
+// the track's own name.
+constexpr const char* kName = "00";
+
+struct DiscFormat {
+  const char* word;
+  DiscTrackFormat console;  // unused for mlp
+  const char* folder;
+  const char* extension;
+};
+
+constexpr DiscFormat kFormats[] = {
+    {"dts", DiscTrackFormat::Dts, "DTS(DVD)/", ".dts"},
+    {"ac3", DiscTrackFormat::Ac3, "AC3(DVD)/", ".ac3"},
+    {"wav", DiscTrackFormat::Wav, "WAV(DVD)/", ".wav"},
+    {"mlp", DiscTrackFormat::MlpDownmix, "MLP(DVD-Audio)/", ".mlp"},
+};
+
+}  // namespace
+
+std::string convert_track_for_disc(IToolRunner& runner, ISurCodeEncoder& surcode,
+                                   const GlobalState& state, const std::string& source,
+                                   const std::string& format_word, bool is_dtswav,
+                                   long long sample_rate_hz, int channels, SoundType sound) {
+  const DiscFormat* format = nullptr;
+  for (const auto& f : kFormats)
+    if (format_word == f.word) format = &f;
+  if (!format) return {};
+
+  const std::string& root = state.output_root;
+  const std::string tools = state.tools_folder();
+  const std::string temp_wav = root + kTempWavName;
+  const std::string out = root + format->folder + kName + format->extension;
+  const std::string downmix_wav = root + format->folder + kName + ".wav";
+  const bool is_mlp = format->console == DiscTrackFormat::MlpDownmix;
+  const bool downmix = sound == SoundType::Stereo && channels >= 3;
+  if (source == temp_wav || source == out || (is_mlp && downmix && source == downmix_wav))
+    return {};
+
+  std::string input = source;
+  if (is_dtswav) {
+    fs::remove_file(temp_wav);
+    runner.run(dtswav_restore_command(tools, source, temp_wav), false);
+    input = temp_wav;
+  }
+
+  if (!is_mlp) {
+    fs::remove_file(out);
+    runner.run(disc_track_command(tools, format->console, input, root, kName, downmix), false);
+  } else {
+    if (downmix) {
+      fs::remove_file(downmix_wav);
+      runner.run(disc_track_command(tools, DiscTrackFormat::MlpDownmix, input, root, kName, true),
+                 false);
+      input = downmix_wav;
+    }
+    fs::remove_file(out);
+    surcode.encode_mlp(input, kName, sample_rate_hz);
+  }
+
+  fs::remove_file(temp_wav);
+  return fs::size_of(out) > 0 ? out : std::string();
+}
+
+}  // namespace lum

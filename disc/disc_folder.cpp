@@ -1,0 +1,46 @@
+#include "disc/disc_folder.h"
+
+#include "core/encoding.h"
+#include "core/gbk_text.h"
+#include "platform/file_ops.h"
+
+namespace lum {
+
+std::string disc_name_from(const std::string& file_name) {
+  // The start of each of the last four characters (a two-byte character
+  // counts as one).
+  std::vector<size_t> starts;
+  for (size_t i = 0; i < file_name.size(); i += text::is_lead_byte(file_name[i]) ? 2 : 1)
+    starts.push_back(i);
+  // A name of four characters or fewer is kept whole: cutting it would leave
+  // no name, and the disc folder would be the chosen folder itself.
+  if (starts.size() <= 4) return file_name;
+  const size_t tail = starts[starts.size() - 4];
+  if (std::string(".dal;.wld").find(file_name.substr(tail)) != std::string::npos)
+    return file_name.substr(0, tail);
+  return file_name;
+}
+
+std::string disc_file_filter(DiscKind kind) {
+  const DiscKindInfo& k = disc_kind_info(kind);
+  return G(k.kind_name) + "|*" + k.project_extension;
+}
+
+std::string disc_tracks_folder(const std::string& disc_folder) { return disc_folder + G("曲目/"); }
+std::string disc_pictures_folder(const std::string& disc_folder) {
+  return disc_folder + G("图片/");
+}
+
+std::string track_list_text(const std::vector<DiscTrack>& tracks) {
+  std::string list;
+  for (size_t i = 0; i < tracks.size(); ++i)
+    list += disc_track_name(static_cast<int>(i) + 1, tracks[i].source_path) + "\r\n";
+  return list;
+}
+
+bool write_track_list(const std::string& disc_folder, const std::vector<DiscTrack>& tracks) {
+  return fs::write_file(disc_tracks_folder(disc_folder) + G("曲目列表.txt"),
+                        track_list_text(tracks));
+}
+
+}  // namespace lum

@@ -1,0 +1,18 @@
+#pragma once
+#include <string>
+
+#include "disc/disc_kind.h"
+
+namespace lum {
+
+// Brings a music file into a disc's track format (see convert_track_for_disc).
+class ITrackConverter {
+ public:
+  virtual ~ITrackConverter() = default;
+  // The converted file, or the empty text when the conversion failed.
+  virtual std::string convert(const std::string& source, const std::string& format_word,
+                              bool is_dtswav, long long sample_rate_hz, int channels,
+                              SoundType sound) = 0;
+};
+
+}  // namespace lum

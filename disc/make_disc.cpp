@@ -1,0 +1,145 @@
+#include "disc/make_disc.h"
+
+#include "convert/encoder_leftovers.h"
+#include "convert/output_format.h"
+#include "core/encoding.h"
+#include "core/long_command.h"
+#include "core/paths.h"
+#include "disc/admit_tracks.h"
+#include "disc/backgrounds_record.h"
+#include "disc/disc_folder.h"
+#include "disc/generate_project.h"
+#include "disc/picture_phase.h"
+#include "musiclist/music_list.h"
+#include "platform/file_ops.h"
+
+namespace lum {
+
+namespace {
+
+class DiscMaking {
+ public:
+  explicit DiscMaking(DiscMakerContext& ctx)
+      : ctx_(ctx), window_(ctx.window), panel_(ctx.window.info_panel()) {}
+
+  std::string run() {
+    if (ctx_.state.disc_track_paths.empty()) {
+      ctx_.dialogs.message(G("请在主窗口添加音乐文件！！"), G("提示"), MessageIcon::Exclamation,
+                           MessageButtons::Ok);
+      close();
+      return {};
+    }
+    options_ = window_.options();
+    kind_ = &disc_kind_info(options_.kind);
+    check_applications();
+    if (!choose_disc_folder()) return {};
+    window_.hide_handles();
+    panel_.show();
+
+    tracks_ = admit();
+    if (tracks_.empty()) {
+      panel_.hide();
+      ctx_.dialogs.message(G("音乐文件格式均不符合") + G(kind_->kind_name) +
+                               G("要求，请添加正确的音频格式文件！"),
+                           "", MessageIcon::Exclamation, MessageButtons::Ok);
+      return {};
+    }
+    delete_encoder_text_files(ctx_.state.output_root);
+
+    // DVD-lab discs without pictures leave DVD-lab PRO's folder alone.
+    BackgroundsRecord record(ctx_.backgrounds_record);
+    const std::string backgrounds =
+        is_dvd_lab() && options_.picture_mode != 0 ? backgrounds_folder() : std::string();
+    if (!backgrounds.empty()) record.remove_earlier_pictures(backgrounds);
+    std::string cover;
+    if (options_.picture_mode != 0 || !is_dvd_lab()) {
+      PicturePhase phase{window_, ctx_.state.output_root, disc_folder_, options_, backgrounds,
+                         record};
+      cover = phase.run(tracks_);
+    }
+
+    ProjectRequest request{options_, tracks_, disc_folder_, disc_name_, cover};
+    const std::string project = generate_project(
+        template_for(ctx_.library, options_.kind, static_cast<int>(tracks_.size())), request,
+        panel_);
+    write_track_list(disc_folder_, tracks_);
+
+    ctx_.dialogs.message(G("恭喜你，音乐光盘制作完成，请打开 ") + project +
+                             G(" 进行刻录或制作光盘镜像！"),
+                         G("提示"), MessageIcon::Information, MessageButtons::Ok);
+    ctx_.shell.open(disc_folder_);
+    if (!ctx_.state.app_path(kind_->authoring_app).empty()) ctx_.shell.open(project);
+    close();
+    return project;
+  }
+
+ private:
+  bool is_dvd_lab() const { return kind_->family == ProjectFamily::DvdLab; }
+
+  // Warns about a missing authoring program or encoder; making goes on.
+  void check_applications() {
+    MusicList no_rows;
+    CommandContext check{ctx_.state, no_rows, panel_, ctx_.dialogs, ctx_.shell, ctx_.runner, ""};
+    check_encoder_installed(check, static_cast<int>(kind_->authoring_app));
+    if (!options_.auto_convert) return;
+    if (options_.kind == DiscKind::DvdAudio)
+      check_encoder_installed(check, static_cast<int>(AppKind::SurCodeMlp));
+    else if (options_.kind == DiscKind::DtsAudioDvd)
+      check_encoder_installed(check, static_cast<int>(AppKind::SurCodeDvdDts));
+  }
+
+  bool choose_disc_folder() {
+    const std::string chosen =
+        ctx_.dialogs.save_file(G("输入保存光盘文件名："), disc_file_filter(options_.kind),
+                               ctx_.state.output_root + G("光盘/"), "");
+    disc_name_ = disc_name_from(file_name_of(chosen));
+    if (chosen.empty() || disc_name_.empty()) return false;
+    disc_folder_ = folder_of(chosen) + disc_name_ + kSep;
+    fs::make_folder(disc_folder_);
+    fs::make_folder(disc_pictures_folder(disc_folder_));
+    fs::make_folder(disc_tracks_folder(disc_folder_));
+    return true;
+  }
+
+  std::vector<DiscTrack> admit() {
+    AdmissionTools tools{panel_, ctx_.dialogs, ctx_.probe, ctx_.converter, ctx_.copier,
+                         [this] { return window_.options().auto_convert; }};
+    return admit_tracks(ctx_.state.disc_track_paths, options_, disc_folder_,
+                        template_capacity(ctx_.library, options_.kind), tools);
+  }
+
+  // DVD-lab PRO's Backgrounds folder, or empty when the program is unknown.
+  std::string backgrounds_folder() const {
+    const std::string& exe = ctx_.state.app_path(AppKind::DvdLabPro);
+    if (exe.empty()) return {};
+    const std::string folder = folder_of(exe) + "Backgrounds" + kSep;
+    fs::make_folder(folder);
+    return folder;
+  }
+
+  void close() {
+    panel_.hide();
+    window_.show_canvas(DiscCanvas::Design);
+    panel_.process_events();
+  }
+
+  DiscMakerContext& ctx_;
+  IDiscWindow& window_;
+  IWorkPanel& panel_;
+  DiscOptions options_;
+  const DiscKindInfo* kind_ = nullptr;
+  std::string disc_name_, disc_folder_;
+  std::vector<DiscTrack> tracks_;
+};
+
+}  // namespace
+
+std::string make_disc(DiscMakerContext& ctx) {
+  // The window handles events while tools run: a second press waits for
+  // nothing and does nothing.
+  LongCommand guard(ctx.state.command_running);
+  if (!guard) return {};
+  return DiscMaking(ctx).run();
+}
+
+}  // namespace lum

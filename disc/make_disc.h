@@ -1,0 +1,38 @@
+#pragma once
+// The make button of the disc window: asks for the disc's name and place,
+// admits the tracks, makes the pictures, fills the project template, writes
+// the track list, and opens the disc folder and the project.
+#include <string>
+
+#include "convert/i_surcode_encoder.h"
+#include "core/global_state.h"
+#include "core/i_dialogs.h"
+#include "core/i_shell.h"
+#include "core/i_tool_runner.h"
+#include "disc/i_disc_window.h"
+#include "disc/i_file_copier.h"
+#include "disc/i_track_converter.h"
+#include "disc/i_track_probe.h"
+#include "disc/template_library.h"
+
+namespace lum {
+
+struct DiscMakerContext {
+  GlobalState& state;
+  IDiscWindow& window;
+  IDialogs& dialogs;
+  IShell& shell;
+  IToolRunner& runner;  // for the installed-application check's messages
+  ITrackProbe& probe;
+  ITrackConverter& converter;
+  IFileCopier& copier;
+  const TemplateLibrary& library;
+  // Where the list of pictures copied into DVD-lab PRO's Backgrounds folder
+  // is kept.
+  std::string backgrounds_record;
+};
+
+// Returns the project file written, or empty when no disc was made.
+std::string make_disc(DiscMakerContext& ctx);
+
+}  // namespace lum

@@ -1,0 +1,330 @@
+#include "disc/make_disc.h"
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QImageReader>
+
+#include "convert/conversion_target.h"
+#include "core/gbk_text.h"
+#include "core/packed_record.h"
+#include "disc/admission_tools.h"
+#include "disc/disc_folder.h"
+#include "disc/fit_to_placeholder.h"
+#include "disc/project_format.h"
+#include "disc/project_templates.h"
+#include "disc/template_placeholders.h"
+#include "disc_fixture.h"
+#include "recording_disc_window.h"
+#include "support/recording_shell.h"
+#include "support/tool_runner_doubles.h"
+
+namespace lum {
+namespace {
+
+using disc_test::info;
+
+const TemplateLibrary& library() {
+  static const TemplateLibrary lib = [] {
+    std::vector<std::string> dal, wld;
+    for (int n = 1; n <= placeholder::kDalMaxTracks; ++n)
+      dal.push_back(pack_record(write_project(dal_template(n))));
+    for (int n = 1; n <= placeholder::kWldMaxTracks; ++n)
+      wld.push_back(pack_record(write_project(wld_template(n))));
+    return TemplateLibrary(std::move(dal), std::move(wld));
+  }();
+  return lib;
+}
+
+const StreamInfo kDts51 = info("dts", "5.1", "1510", "48");
+const StreamInfo kMlp51 = info("mlp", "5.1", "", "96");
+
+struct MakeDisc : ::testing::Test {
+  testing::TempFolder tmp;
+  GlobalState state;
+  disc_test::RecordingDiscWindow window;
+  testing::ScriptedDialogs dialogs;
+  testing::RecordingShell shell;
+  doubles::ScriptRunner runner;
+  disc_test::PlannedProbe probe;
+  disc_test::PlannedConverter converter;
+  FileSystemCopier copier;
+  std::string out, music, dvdlab, backgrounds, record;
+  DiscMakerContext ctx{state, window, dialogs, shell, runner, probe, converter, copier, library(), ""};
+
+  void SetUp() override {
+    state.drive_root = tmp.make_folder("drive/");
+    state.output_root = out = tmp.make_folder("out/");
+    for (const auto& t : conversion_targets()) tmp.make_folder(std::string("out/") + t.subfolder);
+    for (const char* f : {"背景/", "光盘/", "音轨/"}) tmp.make_folder("out/" + G(f));
+    music = tmp.make_folder("music/");
+    dvdlab = tmp.make_folder("opt/DVDlabPRO/");
+    backgrounds = tmp.make_folder("opt/DVDlabPRO/Backgrounds/");
+    converter.folder = out + "DTS(DVD)/";
+    for (auto& p : state.discovered_app_paths) p = tmp.path() + "opt/app.exe";
+    state.app_path(AppKind::DvdLabPro) = dvdlab + "DVDlabPRO.exe";
+    ctx.backgrounds_record = record = tmp.path() + "backgrounds-record.txt";
+  }
+  std::string add(const std::string& name, StreamInfo i, const std::string& bytes = "audio") {
+    const std::string p = tmp.write("music/" + name, bytes);
+    probe.infos[p] = i;
+    state.disc_track_paths.push_back(p);
+    return p;
+  }
+  // Makes the disc `name` in the output folder's 光盘 folder.
+  std::string make(const std::string& name = "Disc") {
+    dialogs.save_answers.push_back(out + G("光盘/") + name);
+    return make_disc(ctx);
+  }
+  std::string disc() const { return out + G("光盘/") + "Disc/"; }
+  std::vector<std::string> files_in(const std::string& folder) const {
+    auto names = fs::list_folder(folder, "*", fs::EntryKind::Files);
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+  std::string read(const std::string& path) const {
+    return fs::read_file(path, 1 << 24).value_or("<missing>");
+  }
+};
+
+TEST(DiscFolder, TheDiscNameDropsAProjectExtension) {
+  struct {
+    const char* typed;
+    const char* name;
+  } cases[] = {
+      {"Disc.dal", "Disc"},   {"Disc.wld", "Disc"},     {"Disc", "Disc"},
+      {"Disc.DAL", "Disc.DAL"}, {"Disc.dts", "Disc.dts"}, {"光盘.dal", "光盘"},
+      {"ab;.wl", "ab"},       {"x.dal.dal", "x.dal"},  {".dal", ".dal"}, {"", ""},
+      {"歌曲名称", "歌曲名称"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(disc_name_from(G(c.typed)), G(c.name)) << c.typed;
+  EXPECT_EQ(disc_file_filter(DiscKind::DvdAudio), G("DVD-Audio音乐光盘|*.wld"));
+  EXPECT_EQ(disc_file_filter(DiscKind::Ac3AudioDvd), G("AC3-Audio-DVD音乐光盘|*.dal"));
+}
+
+TEST_F(MakeDisc, AnEmptyListIsToldAndNothingIsAsked) {
+  EXPECT_EQ(make_disc(ctx), "");
+  ASSERT_EQ(dialogs.messages.size(), 1u);
+  EXPECT_EQ(dialogs.messages[0].text, G("请在主窗口添加音乐文件！！"));
+  EXPECT_EQ(dialogs.messages[0].title, G("提示"));
+  EXPECT_EQ(dialogs.messages[0].icon, MessageIcon::Exclamation);
+  EXPECT_TRUE(dialogs.save_dialogs.empty());
+  EXPECT_FALSE(window.panel.visible);
+  EXPECT_EQ(window.calls, std::vector<std::string>{"show design"});
+}
+
+TEST_F(MakeDisc, ACancelledSaveDialogMakesNothing) {
+  add("a.dts", kDts51);
+  EXPECT_EQ(make_disc(ctx), "");
+  ASSERT_EQ(dialogs.save_dialogs.size(), 1u);
+  EXPECT_EQ(dialogs.save_dialogs[0].title, G("输入保存光盘文件名："));
+  EXPECT_EQ(dialogs.save_dialogs[0].filter, G("DTS-Audio-DVD音乐光盘|*.dal"));
+  EXPECT_EQ(dialogs.save_dialogs[0].start_folder, out + G("光盘/"));
+  EXPECT_TRUE(probe.probed.empty());
+  EXPECT_TRUE(dialogs.messages.empty());
+  EXPECT_TRUE(files_in(out + G("光盘/")).empty());
+}
+
+TEST_F(MakeDisc, ADtsDiscWithoutBackgroundHasNoPicturesAndATrackList) {
+  const std::string a = add("01 - first.dts", kDts51, "first");
+  add("second.dts", kDts51, "second");
+  add("third.dts", kDts51, "third");
+  fs::write_file(out + "DTS(DVD)/eac3to log.txt", "log");
+  fs::write_file(backgrounds + "library.jpg", "theirs");
+  const std::string project = make("Disc.dal");
+  EXPECT_EQ(project, disc() + "Disc.dal");
+
+  const std::string tracks = disc() + G("曲目/");
+  EXPECT_EQ(read(tracks + G("曲目列表.txt")), "01.First\r\n02.Second\r\n03.Third\r\n");
+  auto copies = files_in(tracks);
+  ASSERT_EQ(copies.size(), 4u);  // three tracks and the list
+  EXPECT_EQ(copies[0], "01.First" + std::string(82 - (tracks.size() + 8), ' ') + ".dts");
+  EXPECT_EQ(read(tracks + copies[0]), "first");
+  EXPECT_TRUE(files_in(disc() + G("图片/")).empty());
+  EXPECT_TRUE(window.captures.empty());
+  EXPECT_EQ(files_in(backgrounds), std::vector<std::string>{"library.jpg"});
+  EXPECT_FALSE(fs::exists(out + "DTS(DVD)/eac3to log.txt"));
+
+  auto file = read_project(read(project));
+  ASSERT_TRUE(file.has_value());
+  int audio = 0;
+  for (const auto& f : file->fields)
+    if (f.role == ProjectRole::Audio) EXPECT_EQ(f.text, tracks + copies[audio++]);
+  EXPECT_EQ(audio, 3);
+
+  ASSERT_EQ(dialogs.messages.size(), 1u);
+  EXPECT_EQ(dialogs.messages[0].text,
+            G("恭喜你，音乐光盘制作完成，请打开 ") + project + G(" 进行刻录或制作光盘镜像！"));
+  EXPECT_EQ(dialogs.messages[0].title, G("提示"));
+  EXPECT_EQ(dialogs.messages[0].icon, MessageIcon::Information);
+  EXPECT_EQ(shell.opened, (std::vector<std::string>{disc(), project}));
+  EXPECT_EQ(window.calls.front(), "hide handles");
+  EXPECT_EQ(window.calls.back(), "show design");
+  EXPECT_FALSE(window.panel.visible);
+  EXPECT_EQ(probe.probed.front(), a);
+}
+
+TEST_F(MakeDisc, NoAdmittedTrackEndsWithTheFormatMessage) {
+  add("a.wav", info("wav", "2.0", "1411", "44.1"));
+  window.opts.auto_convert = false;
+  EXPECT_EQ(make(), "");
+  ASSERT_EQ(dialogs.messages.size(), 1u);
+  EXPECT_EQ(dialogs.messages[0].text,
+            G("音乐文件格式均不符合DTS-Audio-DVD音乐光盘要求，请添加正确的音频格式文件！"));
+  EXPECT_EQ(dialogs.messages[0].icon, MessageIcon::Exclamation);
+  EXPECT_FALSE(window.panel.visible);
+  EXPECT_TRUE(fs::is_folder(disc() + G("曲目/")));  // the folder stays, empty
+  EXPECT_TRUE(files_in(disc()).empty());
+  EXPECT_TRUE(shell.opened.empty());
+}
+
+TEST_F(MakeDisc, MissingApplicationsAreWarnedAboutAndTheProjectIsNotOpened) {
+  struct {
+    DiscKind kind;
+    bool auto_convert;
+    std::vector<std::string> warnings;  // UTF-8 beginnings
+  } cases[] = {
+      {DiscKind::DvdAudio, true, {"没安装DiscWelderCHROME", "不能转为mlp格式"}},
+      {DiscKind::DvdAudio, false, {"没安装DiscWelderCHROME"}},
+      {DiscKind::DtsAudioDvd, true, {"没安装DVD-lab PRO", "不能转为dts dvd格式"}},
+      {DiscKind::AudioDvd, true, {"没安装DVD-lab PRO"}},
+  };
+  add("a.mlp", kMlp51);
+  add("b.dts", kDts51);
+  for (const auto& c : cases) {
+    for (auto& p : state.discovered_app_paths) p.clear();
+    dialogs.messages.clear();
+    shell.opened.clear();
+    window.opts.kind = c.kind;
+    window.opts.auto_convert = c.auto_convert;
+    make();
+    ASSERT_EQ(dialogs.messages.size(), c.warnings.size() + 1) << static_cast<int>(c.kind);
+    for (size_t i = 0; i < c.warnings.size(); ++i)
+      EXPECT_TRUE(dialogs.messages[i].text.starts_with(G(c.warnings[i]))) << c.warnings[i];
+    EXPECT_TRUE(dialogs.messages.back().text.starts_with(G("恭喜你")));
+    EXPECT_EQ(shell.opened.back(), disc());  // the folder, not the project
+  }
+}
+
+bool is_720_by_576_jpeg(const std::string& path) {
+  QImageReader reader(to_qstring(path));
+  return reader.format() == "jpeg" && reader.size() == QSize(720, 576);
+}
+
+TEST_F(MakeDisc, ADvdAudioDiscWithoutBackgroundStillGetsItsPictures) {
+  window.opts.kind = DiscKind::DvdAudio;
+  add("one.mlp", kMlp51);
+  add("two.mlp", kMlp51);
+  window.caption = G("曲目");
+  const std::string project = make("Disc.wld");
+  EXPECT_EQ(project, disc() + "Disc.wld");
+  const std::string pictures = disc() + G("图片/");
+  const std::string cover = fit_to_placeholder(placeholder::wld_cover_picture(), pictures + G("封面"));
+  auto files = files_in(pictures);
+  ASSERT_EQ(files.size(), 3u);
+  for (const auto& f : files) EXPECT_TRUE(is_720_by_576_jpeg(pictures + f)) << f;
+  EXPECT_TRUE(fs::exists(cover + ".jpg"));
+  const std::string first = pictures + "01.One";
+  EXPECT_TRUE(fs::exists(first + std::string(90 - first.size(), ' ') + ".jpg"));
+  EXPECT_EQ(window.captures, (std::vector<std::string>{"design", "design with 01.One",
+                                                        "design with 02.Two"}));
+  EXPECT_TRUE(files_in(backgrounds).empty());     // DVD-lab's folder is not for DVD-Audio
+  EXPECT_TRUE(files_in(out + G("背景/")).empty());  // the captures are gone
+
+  auto file = read_project(read(project));
+  ASSERT_TRUE(file.has_value());
+  for (const auto& f : file->fields)
+    if (f.role == ProjectRole::CoverPicture) EXPECT_EQ(f.text, cover + ".jpg");
+}
+
+TEST_F(MakeDisc, PicturesFollowThePictureMode) {
+  struct {
+    int mode;
+    std::vector<std::string> captures;
+  } cases[] = {
+      {1, {"design", "design with 01.A", "design with 02.B", "design with 03.C"}},
+      {2, {"design", "design on r1 with 01.A", "design on r2 with 02.B", "design on r2 with 03.C"}},
+      {3, {"design", "design on a.png with 01.A", "design on a.png with 02.B",
+           "design on c.png with 03.C"}},
+      {4, {"design", "picture on a.png with 01.A", "picture on a.png with 02.B",
+           "picture on c.png with 03.C"}},
+  };
+  const std::string a = add("a.dts", kDts51), b = add("b.dts", kDts51), c3 = add("c.dts", kDts51);
+  for (const auto& c : cases) {
+    window.opts.picture_mode = c.mode;
+    window.canvas_picture.clear();
+    window.captures.clear();
+    window.random_pictures = {"r1", "r2"};  // then the pool is empty
+    window.track_pictures = {{a, "a.png"}, {c3, "c.png"}};
+    make();
+    EXPECT_EQ(window.captures, c.captures) << c.mode;
+    const std::string pictures = disc() + G("图片/");
+    EXPECT_EQ(files_in(pictures), (std::vector<std::string>{"01.A.jpg", "02.B.jpg", "03.C.jpg",
+                                                             G("封面.jpg")}));
+    EXPECT_EQ(files_in(backgrounds), files_in(pictures)) << c.mode;
+    EXPECT_FALSE(window.on_top);
+    EXPECT_EQ(window.shown, DiscCanvas::Design);
+  }
+  EXPECT_TRUE(is_720_by_576_jpeg(backgrounds + "01.A.jpg"));
+}
+
+TEST_F(MakeDisc, ThePicturePhaseRunsInItsOrder) {
+  window.opts.picture_mode = 4;
+  add("a.dts", kDts51);
+  make();
+  const std::vector<std::string> expected{
+      "hide handles", "on top", "show design", "pause 500", "hide track label", "capture",
+      "show track label", "show picture", "caption 01.A", "capture", "not on top", "show design",
+      "show design"};
+  EXPECT_EQ(window.calls, expected);
+  const auto& texts = window.panel.texts;
+  EXPECT_NE(std::find(texts.begin(), texts.end(), G("准备制作并添加音乐光盘封面和曲目背景图片……")),
+            texts.end());
+}
+
+TEST_F(MakeDisc, OnlyPicturesOfEarlierDiscsLeaveTheBackgroundsFolder) {
+  window.opts.picture_mode = 1;
+  add("a.dts", kDts51);
+  add("b.dts", kDts51);
+  make();
+  // DVD-lab made thumbnails of our pictures; its library has pictures of its own.
+  for (const char* f : {"01.A.tmb", "01.A.bkg", "library.jpg", "library.tmb", "library.bkg"})
+    fs::write_file(backgrounds + f, "x");
+  state.disc_track_paths.pop_back();
+  make("Other");
+  EXPECT_EQ(files_in(backgrounds), (std::vector<std::string>{"01.A.jpg", "library.bkg",
+                                                              "library.jpg", "library.tmb",
+                                                              G("封面.jpg")}));
+  // A picture of the library that has the name of one of ours stays theirs.
+  fs::remove_file(backgrounds + G("封面.jpg"));
+  fs::write_file(backgrounds + G("封面.jpg"), "their cover");
+  std::string record_text = read(record);
+  record_text = text::replace_all(record_text, backgrounds + G("封面.jpg") + "\n", "");
+  fs::write_file(record, record_text);
+  make("Third");
+  EXPECT_EQ(read(backgrounds + G("封面.jpg")), "their cover");
+  EXPECT_TRUE(fs::exists(backgrounds + "library.jpg"));
+}
+
+TEST_F(MakeDisc, ASecondDiscOfTheSameNameReplacesWhatItNamesAndKeepsTheRest) {
+  window.opts.picture_mode = 1;
+  add("a.dts", kDts51, "first a");
+  add("b.dts", kDts51, "first b");
+  make();
+  const std::string tracks = disc() + G("曲目/"), pictures = disc() + G("图片/");
+  fs::write_file(disc() + "notes.txt", "mine");
+  const std::string old_b = tracks + files_in(tracks)[1];
+  state.disc_track_paths.pop_back();
+  fs::write_file(state.disc_track_paths[0], "second a");
+  const std::string old_cover = read(pictures + G("封面.jpg"));
+  make();
+  EXPECT_EQ(read(tracks + files_in(tracks)[0]), "second a");
+  EXPECT_EQ(read(old_b), "first b");
+  EXPECT_EQ(read(tracks + G("曲目列表.txt")), "01.A\r\n");
+  EXPECT_EQ(files_in(pictures), (std::vector<std::string>{"01.A.jpg", "02.B.jpg", G("封面.jpg")}));
+  EXPECT_NE(read(pictures + G("封面.jpg")), old_cover);
+  EXPECT_EQ(read(disc() + "notes.txt"), "mine");
+}
+
+}  // namespace
+}  // namespace lum
