@@ -7,15 +7,15 @@
 
 #include "convert/conversion_target.h"
 #include "core/gbk_text.h"
-#include "core/packed_record.h"
 #include "disc/admission_tools.h"
 #include "disc/disc_folder.h"
+#include "disc/admit_tracks.h"
 #include "disc/fit_to_placeholder.h"
 #include "disc/project_format.h"
-#include "disc/project_templates.h"
 #include "disc/template_placeholders.h"
 #include "disc_fixture.h"
 #include "recording_disc_window.h"
+#include "test_library.h"
 #include "support/recording_shell.h"
 #include "support/tool_runner_doubles.h"
 
@@ -24,17 +24,7 @@ namespace {
 
 using disc_test::info;
 
-const TemplateLibrary& library() {
-  static const TemplateLibrary lib = [] {
-    std::vector<std::string> dal, wld;
-    for (int n = 1; n <= placeholder::kDalMaxTracks; ++n)
-      dal.push_back(pack_record(write_project(dal_template(n))));
-    for (int n = 1; n <= placeholder::kWldMaxTracks; ++n)
-      wld.push_back(pack_record(write_project(wld_template(n))));
-    return TemplateLibrary(std::move(dal), std::move(wld));
-  }();
-  return lib;
-}
+using disc_test::library;
 
 const StreamInfo kDts51 = info("dts", "5.1", "1510", "48");
 const StreamInfo kMlp51 = info("mlp", "5.1", "", "96");
@@ -324,6 +314,29 @@ TEST_F(MakeDisc, ASecondDiscOfTheSameNameReplacesWhatItNamesAndKeepsTheRest) {
   EXPECT_EQ(files_in(pictures), (std::vector<std::string>{"01.A.jpg", "02.B.jpg", G("封面.jpg")}));
   EXPECT_NE(read(pictures + G("封面.jpg")), old_cover);
   EXPECT_EQ(read(disc() + "notes.txt"), "mine");
+}
+
+TEST_F(MakeDisc, TheTemplatesLimitTheDiscAndTheHundredthTrackGetsItsNumber) {
+  struct {
+    DiscKind kind;
+    StreamInfo stream;
+    int paths, tracks;
+  } cases[] = {{DiscKind::DtsAudioDvd, kDts51, 120, 99}, {DiscKind::DvdAudio, kMlp51, 100, 100}};
+  for (const auto& c : cases) {
+    state.disc_track_paths.clear();
+    window.opts.kind = c.kind;
+    for (int i = 1; i <= c.paths; ++i) add("t" + std::to_string(i) + ".x", c.stream);
+    const std::string project = make(c.kind == DiscKind::DvdAudio ? "Disc.wld" : "Disc.dal");
+    const auto audio = disc_test::project_texts(read(project), ProjectRole::Audio);
+    ASSERT_EQ(audio.size(), static_cast<size_t>(c.tracks));
+    const std::string last = disc() + G("曲目/") + track_number_text(c.tracks) + ".T" +
+                             std::to_string(c.tracks);
+    EXPECT_EQ(audio.back(), fit_to_placeholder(track_path_placeholder(c.kind, c.tracks), last) +
+                                disc_kind_info(c.kind).track_extension);
+    EXPECT_TRUE(fs::exists(audio.back()));
+    EXPECT_EQ(text::split(read(disc() + G("曲目/曲目列表.txt")), "\r\n").size(),
+              static_cast<size_t>(c.tracks));
+  }
 }
 
 }  // namespace

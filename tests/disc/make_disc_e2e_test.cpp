@@ -1,0 +1,125 @@
+// Making discs from files generated at test time, probed and converted by the
+// real console tool stand-ins, with scripted dialogs; the tracks on the disc
+// are checked with ffprobe.
+#include <gtest/gtest.h>
+
+#include "convert/conversion_target.h"
+#include "convert/i_surcode_encoder.h"
+#include "core/gbk_text.h"
+#include "core/tool_runner.h"
+#include "disc/admission_tools.h"
+#include "disc/admit_tracks.h"
+#include "disc/fit_to_placeholder.h"
+#include "disc/make_disc.h"
+#include "recording_disc_window.h"
+#include "support/media_fixtures.h"
+#include "support/recording_shell.h"
+#include "support/scripted_dialogs.h"
+#include "support/temp_folder.h"
+#include "test_library.h"
+
+namespace lum {
+namespace {
+
+struct MakeDiscE2E : ::testing::Test {
+  testing::TempFolder tmp;
+  GlobalState state;
+  disc_test::RecordingDiscWindow window;
+  testing::ScriptedDialogs dialogs;
+  testing::RecordingShell shell;
+  ToolRunner runner;
+  UnavailableSurCodeEncoder surcode;
+  ToolTrackProbe probe{runner, state};
+  ToolTrackConverter converter{runner, surcode, state};
+  FileSystemCopier copier;
+  DiscMakerContext ctx{state,     window,  dialogs,  shell, runner, probe, converter, copier,
+                       disc_test::library(), ""};
+  std::string out, music;
+
+  void SetUp() override {
+    state.drive_root = tmp.make_folder("drive/");
+    ASSERT_TRUE(media::link_tool_stand_ins(state.tools_folder())) << "build lumarest_tools";
+    state.output_root = out = tmp.make_folder("out/");
+    for (const auto& t : conversion_targets()) tmp.make_folder(std::string("out/") + t.subfolder);
+    for (const char* f : {"背景/", "光盘/", "音轨/"}) tmp.make_folder("out/" + G(f));
+    for (auto& p : state.discovered_app_paths) p = tmp.path() + "opt/app.exe";
+    music = tmp.make_folder("music/");
+    ctx.backgrounds_record = tmp.path() + "record.txt";
+  }
+  std::string tone(const std::string& name, const char* layout, int rate) {
+    const std::string path = music + name;
+    EXPECT_TRUE(media::make_tone(path, layout, rate, {"-c:a", "pcm_s16le"}));
+    state.disc_track_paths.push_back(path);
+    return path;
+  }
+  std::vector<std::string> made(DiscKind kind, SoundType sound) {
+    window.opts.kind = kind;
+    window.opts.sound = sound;
+    dialogs.save_answers.push_back(out + G("光盘/") + "Disc");
+    const std::string project = make_disc(ctx);
+    std::vector<std::string> summaries;
+    for (const auto& a :
+         disc_test::project_texts(fs::read_file(project, 1 << 24).value_or(""), ProjectRole::Audio))
+      summaries.push_back(media::stream_summary(a));
+    return summaries;
+  }
+  std::string read(const std::string& p) const { return fs::read_file(p, 1 << 24).value_or("?"); }
+  bool said(const std::string& utf8_end) const {
+    for (const auto& t : window.panel.texts)
+      if (t.ends_with(G(utf8_end))) return true;
+    return false;
+  }
+};
+
+TEST_F(MakeDiscE2E, AnAudioDvdConvertsA44kStereoWavAndCopiesA48kOne) {
+  tone("cd.wav", "stereo", 44100);
+  const std::string dvd = tone("dvd.wav", "stereo", 48000);
+  EXPECT_EQ(made(DiscKind::AudioDvd, SoundType::Stereo),
+            (std::vector<std::string>{"pcm_s16lex48000x2", "pcm_s16lex48000x2"}));
+  const std::string tracks = out + G("光盘/") + "Disc/" + G("曲目/");
+  const std::string copy = fit_to_placeholder(track_path_placeholder(DiscKind::AudioDvd, 2),
+                                              tracks + "02.Dvd") + ".wav";
+  EXPECT_EQ(read(copy), read(dvd));
+  EXPECT_TRUE(said("cd：正在转为WAV格式，请耐心等待……"));
+  EXPECT_FALSE(fs::exists(out + "WAV(DVD)/00.wav"));  // the conversion went onto the disc
+}
+
+TEST_F(MakeDiscE2E, ASurroundDtsDiscRefusesStereoAndEncodesSurround) {
+  tone("stereo.wav", "stereo", 48000);
+  tone("six.wav", "5.1", 44100);
+  EXPECT_EQ(made(DiscKind::DtsAudioDvd, SoundType::Surround),
+            std::vector<std::string>{"dtsx48000x6"});
+  EXPECT_TRUE(said("stereo：立体声不能转为环绕声，选择混合声碟片制作模式可解决！"));
+}
+
+TEST_F(MakeDiscE2E, AStereoDiscDownmixesAndAMixedDiscKeepsTheChannels) {
+  tone("six.wav", "5.1", 48000);
+  EXPECT_EQ(made(DiscKind::Ac3AudioDvd, SoundType::Stereo), std::vector<std::string>{"ac3x48000x2"});
+  EXPECT_EQ(made(DiscKind::Ac3AudioDvd, SoundType::Mixed), std::vector<std::string>{"ac3x48000x6"});
+}
+
+TEST_F(MakeDiscE2E, ADtsCdWavIsRestoredThroughTranzcode) {
+  const std::string path = music + "dtscd.wav";
+  ASSERT_TRUE(media::make_dtswav(path));
+  state.disc_track_paths.push_back(path);
+  EXPECT_EQ(made(DiscKind::DtsAudioDvd, SoundType::Surround),
+            std::vector<std::string>{"dtsx48000x6"});
+  EXPECT_FALSE(fs::exists(out + "Music_temp.wav"));
+}
+
+TEST_F(MakeDiscE2E, ADiscMadeOnceIsInFormTheSecondTime) {
+  tone("six.wav", "5.1", 48000);
+  made(DiscKind::DtsAudioDvd, SoundType::Surround);
+  const std::string tracks = out + G("光盘/") + "Disc/" + G("曲目/");
+  const std::string first = tracks + fs::list_folder(tracks, "*.dts", fs::EntryKind::Files).at(0);
+  const std::string again = music + "again.dts";
+  ASSERT_TRUE(fs::copy_file(first, again));
+  state.disc_track_paths = {again};
+  window.panel.texts.clear();
+  EXPECT_EQ(made(DiscKind::DtsAudioDvd, SoundType::Surround),
+            std::vector<std::string>{"dtsx48000x6"});
+  EXPECT_FALSE(said("格式，请耐心等待……"));  // copied, not converted
+}
+
+}  // namespace
+}  // namespace lum
