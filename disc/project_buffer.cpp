@@ -4,7 +4,6 @@
 #include <bitset>
 #include <cstdint>
 #include <cstring>
-#include <map>
 #include <memory>
 #include <unordered_map>
 
@@ -34,82 +33,97 @@ void ProjectBuffer::replace(std::string_view find, std::string_view put,
 
 namespace {
 
-// Where each text to find stands in the content before any step ran, found in
-// one scan for all of them (overlapping occurrences included).
+// Where each text to find stands in the content, kept up to date while the
+// content changes in place: a scan of the whole content at the start, then a
+// scan around each written range. Positions may go stale (a later write
+// destroyed the occurrence); users check them against the content.
 class OccurrenceIndex {
  public:
-  OccurrenceIndex(std::string_view content, const std::vector<std::string_view>& patterns) {
+  OccurrenceIndex(std::string_view content, std::vector<std::string_view> patterns)
+      : patterns_(std::move(patterns)), positions_(patterns_.size()) {
     size_t shortest = SIZE_MAX;
-    for (auto p : patterns) shortest = std::min(shortest, p.size());
-    if (patterns.empty() || shortest > content.size()) return;
-    key_len_ = std::min<size_t>(shortest, 8);
-    // A pattern's first two bytes (or its one byte) rule out most positions
-    // before the hash of its first bytes is looked up.
-    auto pair_of = [&](const char* s) {
-      const auto a = static_cast<unsigned char>(s[0]);
-      return key_len_ == 1 ? a : (a | static_cast<unsigned>(static_cast<unsigned char>(s[1])) << 8);
-    };
-    auto starts = std::make_unique<std::bitset<65536>>();
-    for (size_t id = 0; id < patterns.size(); ++id) {
-      starts->set(pair_of(patterns[id].data()));
-      by_key_[key_of(patterns[id].data())].push_back(id);
+    for (auto p : patterns_) {
+      shortest = std::min(shortest, p.size());
+      longest_ = std::max(longest_, p.size());
     }
-    positions_.resize(patterns.size());
+    if (patterns_.empty()) return;
+    key_len_ = std::min<size_t>(shortest, 8);
+    starts_ = std::make_unique<std::bitset<65536>>();
+    for (size_t id = 0; id < patterns_.size(); ++id) {
+      starts_->set(pair_of(patterns_[id].data()));
+      by_key_[key_of(patterns_[id].data())].push_back(id);
+    }
+    if (!content.empty()) scan(content, 0, content.size() - 1);
+  }
+
+  // Records the occurrences that start in [first, last] of the content.
+  void scan(std::string_view content, size_t first, size_t last) {
+    if (patterns_.empty() || content.size() < key_len_) return;
+    last = std::min(last, content.size() - key_len_);
     const char* data = content.data();
-    const size_t last = content.size() - key_len_;
-    for (size_t i = 0; i <= last; ++i) {
-      if (!starts->test(pair_of(data + i))) continue;
+    for (size_t i = first; i <= last; ++i) {
+      if (!starts_->test(pair_of(data + i))) continue;
       auto it = by_key_.find(key_of(data + i));
       if (it == by_key_.end()) continue;
       for (size_t id : it->second) {
-        const auto p = patterns[id];
-        if (i + p.size() <= content.size() && std::memcmp(data + i, p.data(), p.size()) == 0)
+        const auto p = patterns_[id];
+        if (i + p.size() <= content.size() && std::memcmp(data + i, p.data(), p.size()) == 0) {
           positions_[id].push_back(i);
+          sorted_ = false;
+        }
       }
     }
   }
-  const std::vector<size_t>& positions(size_t id) const {
-    static const std::vector<size_t> none;
-    return id < positions_.size() ? positions_[id] : none;
+
+  // Records what may have come up where [from, to) was written.
+  void rescan_around(std::string_view content, size_t from, size_t to) {
+    scan(content, from + 1 >= longest_ ? from + 1 - longest_ : 0, to - 1);
+  }
+
+  // Ascending, without repeats.
+  const std::vector<size_t>& positions(size_t id) {
+    if (!sorted_) {
+      for (auto& list : positions_) {
+        std::sort(list.begin(), list.end());
+        list.erase(std::unique(list.begin(), list.end()), list.end());
+      }
+      sorted_ = true;
+    }
+    return positions_[id];
   }
 
  private:
+  unsigned pair_of(const char* s) const {
+    const auto a = static_cast<unsigned char>(s[0]);
+    return key_len_ == 1 ? a : (a | static_cast<unsigned>(static_cast<unsigned char>(s[1])) << 8);
+  }
   uint64_t key_of(const char* s) const {
     uint64_t k = 0;
     std::memcpy(&k, s, key_len_);
     return k;
   }
-  size_t key_len_ = 0;
-  std::unordered_map<uint64_t, std::vector<size_t>> by_key_;
+
+  std::vector<std::string_view> patterns_;
   std::vector<std::vector<size_t>> positions_;
-};
-
-// The byte ranges that earlier steps wrote, merged where they touch.
-class WrittenRanges {
- public:
-  void add(size_t from, size_t to) {
-    auto it = ranges_.upper_bound(from);
-    if (it != ranges_.begin() && std::prev(it)->second >= from) {
-      --it;
-      from = it->first;
-      to = std::max(to, it->second);
-      it = ranges_.erase(it);
-    }
-    while (it != ranges_.end() && it->first <= to) {
-      to = std::max(to, it->second);
-      it = ranges_.erase(it);
-    }
-    ranges_.emplace(from, to);
-  }
-  const std::map<size_t, size_t>& ranges() const { return ranges_; }
-
- private:
-  std::map<size_t, size_t> ranges_;
+  size_t key_len_ = 1, longest_ = 0;
+  bool sorted_ = true;
+  std::unique_ptr<std::bitset<65536>> starts_;  // first two bytes of some pattern
+  std::unordered_map<uint64_t, std::vector<size_t>> by_key_;
 };
 
 }  // namespace
 
 void ProjectBuffer::apply(const std::vector<Replacement>& steps) {
+  // Where the one scan starts to pay for its index (measured in bench/).
+  constexpr size_t kOneScanFrom = 128 << 10;
+  if (bytes_.size() >= kOneScanFrom) {
+    apply_in_one_scan(steps);
+    return;
+  }
+  for (const auto& s : steps) replace(s.find, s.put, s.most);
+}
+
+void ProjectBuffer::apply_in_one_scan(const std::vector<Replacement>& steps) {
   for (const auto& s : steps) {
     if (s.find.size() != s.put.size()) {
       for (const auto& step : steps) replace(step.find, step.put, step.most);
@@ -123,46 +137,29 @@ void ProjectBuffer::apply(const std::vector<Replacement>& steps) {
     if (s.find.empty() || s.most == size_t{0}) continue;
     if (slot.emplace(s.find, patterns.size()).second) patterns.push_back(s.find);
   }
-  const OccurrenceIndex index(bytes_, patterns);
+  OccurrenceIndex index(bytes_, std::move(patterns));
 
-  // Every step keeps the length, so the content is changed in place. An
-  // occurrence that no step wrote into stood there from the start and is in
-  // the index; any other one overlaps a written range and is searched for
-  // around it. A step takes its occurrences from the content as it was
-  // before the step, as rebuilding from that content would.
-  WrittenRanges written;
+  // Every step keeps the length, so the content is changed in place, and the
+  // index learns what each write may have made. A step takes its occurrences
+  // from the content as it stood before the step, as rebuilding from that
+  // content would; what it writes is left to later steps.
   std::vector<size_t> hits;
   char* data = bytes_.data();
-  const size_t size = bytes_.size();
+  const std::string_view content(data, bytes_.size());
   for (const auto& s : steps) {
     if (s.find.empty() || s.most == size_t{0}) continue;
-    const std::string_view f = s.find;
-    const size_t len = f.size();
-    if (len > size) continue;
+    const size_t len = s.find.size();
     hits.clear();
-    for (size_t p : index.positions(slot.at(f)))
-      if (std::memcmp(data + p, f.data(), len) == 0) hits.push_back(p);
-    const std::string_view content(data, size);
-    for (const auto& [from, to] : written.ranges()) {
-      const size_t lo = from + 1 >= len ? from + 1 - len : 0;
-      const size_t hi = std::min(to - 1, size - len);  // last start that overlaps
-      if (lo > hi) continue;
-      const std::string_view window = content.substr(lo, hi - lo + len);
-      for (size_t p = window.find(f); p != std::string_view::npos; p = window.find(f, p + 1))
-        hits.push_back(lo + p);
+    size_t scan = 0;
+    for (size_t p : index.positions(slot.at(s.find))) {
+      if (s.most && hits.size() == *s.most) break;
+      if (p >= scan && std::memcmp(data + p, s.find.data(), len) == 0) {
+        hits.push_back(p);
+        scan = p + len;
+      }
     }
-    std::sort(hits.begin(), hits.end());
-    hits.erase(std::unique(hits.begin(), hits.end()), hits.end());
-
-    size_t scan = 0, done = 0;
-    for (size_t p : hits) {
-      if (s.most && done == *s.most) break;
-      if (p < scan) continue;
-      std::memcpy(data + p, s.put.data(), len);
-      written.add(p, p + len);
-      scan = p + len;
-      ++done;
-    }
+    for (size_t p : hits) std::memcpy(data + p, s.put.data(), len);
+    for (size_t p : hits) index.rescan_around(content, p, p + len);
   }
 }
 

@@ -28,10 +28,15 @@ class ProjectBuffer {
   // empty `find` or a `most` of 0 changes nothing.
   void replace(std::string_view find, std::string_view put, std::optional<size_t> most = {});
 
-  // The same result as calling replace() for each step in order, computed
-  // with one scan of the content when every step keeps the length of what it
-  // replaces (as project texts must).
+  // The same result as calling replace() for each step in order. Large
+  // contents are done in one scan (see below); on small ones the plain steps
+  // are quicker.
   void apply(const std::vector<Replacement>& steps);
+  // The same result again, with one indexed scan of the content and then
+  // only the bytes around each write looked at, when every step keeps the
+  // length of what it replaces (as project texts must); other steps are made
+  // one by one.
+  void apply_in_one_scan(const std::vector<Replacement>& steps);
 
   // Creates or truncates the file; an empty buffer gives an empty file.
   bool write_to_file(const std::string& path) const;

@@ -88,7 +88,11 @@ TEST(GenerateProject, EveryTemplateFillsAsTheReplacementsOneByOneWouldAndKeepsNo
       ProjectBuffer direct;
       direct.set(bytes);
       for (const auto& s : project_replacements(r)) direct.replace(s.find, s.put, s.most);
-      const std::string fast = filled(bytes, r);
+      ProjectBuffer one_scan;
+      one_scan.set(bytes);
+      one_scan.apply_in_one_scan(project_replacements(r));
+      const std::string& fast = one_scan.bytes();
+      ASSERT_EQ(filled(bytes, r), fast);
       ASSERT_EQ(fast, direct.bytes()) << "kind " << static_cast<int>(kind) << ", " << n << " tracks";
       ASSERT_EQ(fast.size(), bytes.size());
       EXPECT_FALSE(text::contains(fast, ph::dal_base_path())) << n;

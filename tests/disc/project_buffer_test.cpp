@@ -47,7 +47,7 @@ std::string direct(std::string content, const std::vector<Replacement>& steps) {
   return b.bytes();
 }
 
-TEST(ProjectBuffer, ApplyMatchesStepByStepWhereStepsInteract) {
+TEST(ProjectBuffer, OneScanMatchesStepByStepWhereStepsInteract) {
   struct {
     const char* content;
     std::vector<Replacement> steps;
@@ -65,14 +65,14 @@ TEST(ProjectBuffer, ApplyMatchesStepByStepWhereStepsInteract) {
   for (const auto& c : cases) {
     ProjectBuffer b;
     b.set(c.content);
-    b.apply(c.steps);
+    b.apply_in_one_scan(c.steps);
     EXPECT_EQ(b.bytes(), direct(c.content, c.steps)) << c.content;
   }
 }
 
 // Random contents over a two-letter alphabet make every kind of overlap
 // between occurrences, written bytes and later texts to find.
-TEST(ProjectBuffer, ApplyMatchesStepByStepOnRandomSteps) {
+TEST(ProjectBuffer, OneScanMatchesStepByStepOnRandomSteps) {
   std::mt19937 rng(15);
   auto word = [&](size_t len) {
     std::string w;
@@ -90,8 +90,26 @@ TEST(ProjectBuffer, ApplyMatchesStepByStepOnRandomSteps) {
     }
     ProjectBuffer b;
     b.set(content);
-    b.apply(steps);
+    b.apply_in_one_scan(steps);
     ASSERT_EQ(b.bytes(), direct(content, steps)) << "round " << round << ": " << content;
+  }
+}
+
+TEST(ProjectBuffer, ApplyMatchesStepByStepOnSmallAndLargeContents) {
+  std::mt19937 rng(151);
+  for (size_t size : {size_t{2000}, size_t{300000}}) {
+    std::string content;
+    for (size_t i = 0; i < size; ++i) content += "abc"[rng() % 3];
+    std::vector<Replacement> steps;
+    for (int i = 0; i < 30; ++i) {
+      std::string find, put;
+      for (int j = 0; j < 5; ++j) find += "abc"[rng() % 3], put += "abc"[rng() % 3];
+      steps.push_back({find, put, i % 4 ? std::nullopt : std::optional<size_t>(7)});
+    }
+    ProjectBuffer b;
+    b.set(content);
+    b.apply(steps);
+    EXPECT_EQ(b.bytes(), direct(content, steps)) << size;
   }
 }
 
