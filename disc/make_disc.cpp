@@ -36,6 +36,8 @@ class DiscMaking {
     window_.hide_handles();
     panel_.show();
 
+    // Log files that the encoders leave while tracks are converted.
+    const TextFileSweep leftovers(encoder_folders(ctx_.state.output_root));
     tracks_ = admit();
     if (tracks_.empty()) {
       panel_.hide();
@@ -44,7 +46,7 @@ class DiscMaking {
                            "", MessageIcon::Exclamation, MessageButtons::Ok);
       return {};
     }
-    delete_encoder_text_files(ctx_.state.output_root);
+    leftovers.sweep();
 
     // DVD-lab discs without pictures leave DVD-lab PRO's folder alone.
     BackgroundsRecord record(ctx_.backgrounds_record);

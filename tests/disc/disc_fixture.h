@@ -57,6 +57,7 @@ struct PlannedConverter : ITrackConverter {
       if (f == source) return {};
     std::string out = folder + "00." + format;
     fs::write_file(out, "converted");
+    fs::write_file(folder + "00 log.txt", "what an encoder says");
     return out;
   }
 };

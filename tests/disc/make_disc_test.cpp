@@ -118,8 +118,8 @@ TEST_F(MakeDisc, ACancelledSaveDialogMakesNothing) {
 TEST_F(MakeDisc, ADtsDiscWithoutBackgroundHasNoPicturesAndATrackList) {
   const std::string a = add("01 - first.dts", kDts51, "first");
   add("second.dts", kDts51, "second");
-  add("third.dts", kDts51, "third");
-  fs::write_file(out + "DTS(DVD)/eac3to log.txt", "log");
+  add("third.wav", info("wav", "5.1", "", "48"));  // converted
+  fs::write_file(out + "DTS(DVD)/readme.txt", "the user's");
   fs::write_file(backgrounds + "library.jpg", "theirs");
   const std::string project = make("Disc.dal");
   EXPECT_EQ(project, disc() + "Disc.dal");
@@ -130,10 +130,11 @@ TEST_F(MakeDisc, ADtsDiscWithoutBackgroundHasNoPicturesAndATrackList) {
   ASSERT_EQ(copies.size(), 4u);  // three tracks and the list
   EXPECT_EQ(copies[0], "01.First" + std::string(82 - (tracks.size() + 8), ' ') + ".dts");
   EXPECT_EQ(read(tracks + copies[0]), "first");
+  EXPECT_EQ(read(tracks + copies[2]), "converted");
   EXPECT_TRUE(files_in(disc() + G("图片/")).empty());
   EXPECT_TRUE(window.captures.empty());
   EXPECT_EQ(files_in(backgrounds), std::vector<std::string>{"library.jpg"});
-  EXPECT_FALSE(fs::exists(out + "DTS(DVD)/eac3to log.txt"));
+  EXPECT_EQ(files_in(out + "DTS(DVD)/"), std::vector<std::string>{"readme.txt"});
 
   auto file = read_project(read(project));
   ASSERT_TRUE(file.has_value());
