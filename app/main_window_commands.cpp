@@ -6,6 +6,7 @@
 #include <QTimer>
 
 #include "app/disc_window.h"
+#include "app/disc_window_maker.h"
 #include "app/main_window.h"
 #include "app/work_folders.h"
 #include "convert/convert_music.h"
@@ -13,6 +14,7 @@
 #include "convert/output_format.h"
 #include "convert/tidy_track_names.h"
 #include "core/encoding.h"
+#include "core/paths.h"
 #include "musiclist/music_commands.h"
 #include "probe/detect_music.h"
 #include "musiclist/empty_list.h"
@@ -85,6 +87,10 @@ void MainWindow::make_disc() {
   state_.disc_track_paths.assign(static_cast<size_t>(list_.row_count()), {});
   for (int r = 0; r < list_.row_count(); ++r) state_.disc_track_paths[r] = list_.cell(r, kColPath);
   DiscWindow disc_window(context(), this);
+  disc_window.set_make_disc([this](DiscWindow& w) {
+    make_disc_from_window(w, *surcode_,
+                          folder_of(platform_.paths().registry_file) + "disc-backgrounds.txt");
+  });
   disc_window.exec();
 }
 

@@ -8,20 +8,20 @@
 #include "disc/fit_to_placeholder.h"
 #include "disc/picture_phase.h"
 #include "disc/project_format.h"
-#include "disc/project_templates.h"
 #include "disc/template_placeholders.h"
 #include "platform/file_ops.h"
 #include "support/recording_work_panel.h"
 #include "support/temp_folder.h"
+#include "test_library.h"
 
 namespace lum {
 namespace {
 
 namespace ph = placeholder;
 
+// The template the program carries for the kind and number of tracks.
 std::string template_bytes(DiscKind kind, int tracks) {
-  return write_project(disc_kind_info(kind).family == ProjectFamily::DvdLab ? dal_template(tracks)
-                                                                            : wld_template(tracks));
+  return template_for(disc_test::library(), kind, tracks);
 }
 
 // A disc in folder /discs/Disc/ with tracks named after `titles`, as
@@ -85,6 +85,7 @@ TEST(GenerateProject, EveryTemplateFillsAsTheReplacementsOneByOneWouldAndKeepsNo
       const DiscKind kind = f.kind == DiscKind::DvdAudio ? f.kind : dal_kinds[n % 3];
       const ProjectRequest r = request(kind, static_cast<SoundType>(1 + n % 3), n % 5, titles(n));
       const std::string bytes = template_bytes(kind, n);
+      ASSERT_FALSE(bytes.empty()) << n;
       ProjectBuffer direct;
       direct.set(bytes);
       for (const auto& s : project_replacements(r)) direct.replace(s.find, s.put, s.most);

@@ -1,23 +1,15 @@
 #pragma once
-// The template library as the program carries it, for tests that fill and
-// read real projects.
-#include "core/packed_record.h"
+// The template library the program carries, for tests that fill and read
+// real projects.
 #include "disc/project_format.h"
-#include "disc/project_templates.h"
 #include "disc/template_library.h"
-#include "disc/template_placeholders.h"
+#include "resources/template_containers.h"
 
 namespace lum::disc_test {
 
 inline const TemplateLibrary& library() {
-  static const TemplateLibrary lib = [] {
-    std::vector<std::string> dal, wld;
-    for (int n = 1; n <= placeholder::kDalMaxTracks; ++n)
-      dal.push_back(pack_record(write_project(dal_template(n))));
-    for (int n = 1; n <= placeholder::kWldMaxTracks; ++n)
-      wld.push_back(pack_record(write_project(wld_template(n))));
-    return TemplateLibrary(std::move(dal), std::move(wld));
-  }();
+  static const TemplateLibrary lib =
+      load_template_library(dal_template_container(), wld_template_container());
   return lib;
 }
 
