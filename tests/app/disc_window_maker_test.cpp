@@ -1,0 +1,80 @@
+// The make button of the real disc window: pictures rendered from its own
+// canvas, the project, and the window left as making a disc leaves it.
+#include "app/disc_window_maker.h"
+
+#include <QComboBox>
+#include <QImageReader>
+#include <QLabel>
+
+#include <gtest/gtest.h>
+
+#include "app/disc_window.h"
+#include "app/picture_box.h"
+#include "app/work_panel.h"
+#include "convert/conversion_target.h"
+#include "core/encoding.h"
+#include "platform/file_ops.h"
+#include "support/recording_shell.h"
+#include "support/recording_work_panel.h"
+#include "support/scripted_dialogs.h"
+#include "support/temp_folder.h"
+#include "support/tool_runner_doubles.h"
+
+namespace lum::testing {
+namespace {
+
+TEST(DiscWindowMaker, TheMakeButtonMakesADiscWithPicturesFromTheCanvas) {
+  TempFolder tmp;
+  GlobalState state;
+  state.drive_root = tmp.make_folder("drive/");
+  state.output_root = tmp.make_folder("out/");
+  for (const auto& t : conversion_targets()) tmp.make_folder(std::string("out/") + t.subfolder);
+  for (const char* f : {"背景/", "光盘/", "音轨/"}) tmp.make_folder("out/" + G(f));
+  const std::string dvdlab = tmp.make_folder("opt/DVDlabPRO/");
+  for (auto& p : state.discovered_app_paths) p = dvdlab + "DVDlabPRO.exe";
+  state.disc_track_paths = {tmp.write("music/a.dts", "dts a"), tmp.write("music/b.dts", "dts b")};
+  MusicList list;
+  RecordingWorkPanel panel;
+  ScriptedDialogs dialogs;
+  dialogs.save_answers.push_back(state.output_root + G("光盘/") + "Disc.dal");
+  RecordingShell shell;
+  doubles::ScriptRunner runner;
+  runner.script = [](const ToolCommand&) {
+    return std::string("DTS, 5.1 channels, 0:00:01, 1510kbps, 48kHz\r\n");
+  };
+  UnavailableSurCodeEncoder surcode;
+
+  DiscWindow window(CommandContext{state, list, panel, dialogs, shell, runner, "/prog/"});
+  window.set_make_disc([&](DiscWindow& w) {
+    make_disc_from_window(w, surcode, tmp.path() + "record.txt");
+  });
+  window.show();
+  QComboBox* mode = window.findChild<QComboBox*>(QString::fromUtf8("换图模式"));
+  ASSERT_NE(mode, nullptr);
+  mode->setCurrentIndex(1);
+  window.make_disc();
+
+  const std::string disc = state.output_root + G("光盘/") + "Disc/";
+  EXPECT_TRUE(fs::exists(disc + "Disc.dal"));
+  const std::string pictures = disc + G("图片/");
+  for (const std::string name : {G("封面.jpg"), std::string("01.A.jpg"), std::string("02.B.jpg")}) {
+    QImageReader reader(to_qstring(pictures + name));
+    EXPECT_EQ(reader.format(), "jpeg") << name;
+    EXPECT_EQ(reader.size(), QSize(720, 576)) << name;
+    EXPECT_TRUE(fs::exists(dvdlab + "Backgrounds/" + name)) << name;
+  }
+  // The cover is the canvas without the track title; the tracks differ by it.
+  const QImage cover(to_qstring(pictures + G("封面.jpg")));
+  const QImage first(to_qstring(pictures + "01.A.jpg"));
+  EXPECT_NE(cover, first);
+  EXPECT_EQ(window.track_label()->text(), "02.B");
+  EXPECT_TRUE(window.design_canvas()->isVisible());
+  EXPECT_FALSE(window.picture_canvas()->isVisible());
+  EXPECT_FALSE(window.info_panel()->isVisible());
+  EXPECT_FALSE(window.windowFlags() & Qt::WindowStaysOnTopHint);
+  EXPECT_TRUE(dialogs.messages.back().text.starts_with(G("恭喜你")));
+  EXPECT_TRUE(fs::list_folder(state.output_root + G("背景/"), "*", fs::EntryKind::Files).empty());
+}
+
+}  // namespace
+}  // namespace lum::testing
