@@ -1,6 +1,8 @@
 #include "app/disc_window_maker.h"
 
+#include <QCloseEvent>
 #include <QEventLoop>
+#include <QKeyEvent>
 #include <QImage>
 #include <QLabel>
 #include <QTimer>
@@ -19,6 +21,32 @@ namespace {
 PictureBox* canvas_of(DiscWindow& w, DiscCanvas c) {
   return c == DiscCanvas::Design ? w.design_canvas() : w.picture_canvas();
 }
+
+// The disc window is modal, so the main window's stop button cannot be
+// reached while a disc is made: closing the window (or Escape) stops instead,
+// ending the running tool, and the window stays open.
+class StopOnClose : public QObject {
+ public:
+  StopOnClose(DiscWindow& window, const CommandContext& c) : window_(window), c_(c) {
+    window_.installEventFilter(this);
+  }
+  ~StopOnClose() override { window_.removeEventFilter(this); }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    const bool escape = event->type() == QEvent::KeyPress &&
+                        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape;
+    if (watched != &window_ || (event->type() != QEvent::Close && !escape)) return false;
+    c_.state.stop_requested = true;
+    c_.runner.stop_running_tool();
+    event->ignore();
+    return true;
+  }
+
+ private:
+  DiscWindow& window_;
+  const CommandContext& c_;
+};
 
 }  // namespace
 
@@ -81,6 +109,7 @@ void DiscWindowMaker::pause(int ms) {
 void make_disc_from_window(DiscWindow& window, ISurCodeEncoder& surcode,
                            const std::string& backgrounds_record) {
   const CommandContext& c = window.context();
+  StopOnClose stop(window, c);
   DiscWindowMaker view(window);
   ToolTrackProbe probe(c.runner, c.state);
   ToolTrackConverter converter(c.runner, surcode, c.state);

@@ -31,8 +31,10 @@ class Admission {
         tools_(tools) {}
 
   std::vector<DiscTrack> run(const std::vector<std::string>& paths) {
-    for (const auto& path : paths) {
-      if (!admit(path)) break;
+    const int count = static_cast<int>(paths.size());
+    for (int i = 0; i < count && !stopped(); ++i) {
+      tools_.panel.begin_row(i, i + 1, count);
+      if (!admit(paths[i])) break;
       if (static_cast<int>(tracks_.size()) >= capacity_ ||
           disc_is_full(options_.capacity, total_gb_))
         break;
@@ -47,11 +49,14 @@ class Admission {
     tools_.panel.process_events();
   }
 
+  bool stopped() const { return tools_.stop_requested && tools_.stop_requested(); }
+
   // False when admission must end here.
   bool admit(const std::string& path) {
     const std::string title = track_title_from_path(path, false);
     say(title + G("：检测是否符合") + kind_name_ + G("格式要求……"));
     StreamInfo info = tools_.probe.probe(path);
+    if (stopped()) return false;
 
     std::string file = path;
     bool converted = false;
@@ -61,7 +66,7 @@ class Admission {
         return true;
       }
       file = convert(path, title, info);
-      if (file.empty()) return true;
+      if (file.empty()) return !stopped();
       converted = true;
     }
     return add(path, file, converted);
@@ -73,6 +78,7 @@ class Admission {
     double channels = channel_count_of(info);
     if (is_dtswav_candidate(path, info)) {
       is_dtswav = tools_.probe.probe_dtswav(path, info);
+      if (stopped()) return {};
       channels = channel_count_of(info);
     }
     if (options_.sound == SoundType::Surround && channels - 2 <= 1e-7) {
@@ -83,6 +89,11 @@ class Admission {
     std::string out = tools_.converter.convert(path, format_word_, is_dtswav,
                                                sample_rate_hz_of(info),
                                                static_cast<int>(channels), options_.sound);
+    // A stopped tool may have left a finished-looking file; it is not kept.
+    if (stopped()) {
+      if (!out.empty()) fs::remove_file(out);
+      return {};
+    }
     if (out.empty()) say(title + G("：转换格式失败，已经被忽略！"));
     return out;
   }

@@ -26,13 +26,16 @@ struct AdmissionTools {
   // The auto-convert switch as the window shows it now; read for each track
   // that does not meet the format.
   std::function<bool()> auto_convert;
+  // Whether the user asked to stop; looked at after every step. Empty: never.
+  std::function<bool()> stop_requested = {};
 };
 
 // Admits the files of `paths` in order into `disc_folder` (ends with "/"),
 // at most `capacity` tracks (the templates' limit) and until the copies
 // reach the disc's capacity. A failing copy tells the user that the disk is
 // full and ends admission; the tracks admitted before it stay. Tracks are
-// numbered 1, 2, ... in order of admission.
+// numbered 1, 2, ... in order of admission. A stop ends admission after the
+// step that runs; the track in hand is then left out, its conversion deleted.
 std::vector<DiscTrack> admit_tracks(const std::vector<std::string>& paths,
                                     const DiscOptions& options, const std::string& disc_folder,
                                     int capacity, AdmissionTools& tools);

@@ -4,6 +4,7 @@
 #include "convert/output_format.h"
 #include "core/encoding.h"
 #include "core/long_command.h"
+#include "core/progress_feed.h"
 #include "core/paths.h"
 #include "disc/admit_tracks.h"
 #include "disc/backgrounds_record.h"
@@ -38,7 +39,14 @@ class DiscMaking {
 
     // Log files that the encoders leave while tracks are converted.
     const TextFileSweep leftovers(encoder_folders(ctx_.state.output_root));
+    ctx_.state.stop_requested = false;
     tracks_ = admit();
+    if (ctx_.state.stop_requested) {
+      // Stopped: no disc is made of the tracks admitted so far.
+      leftovers.sweep();
+      close();
+      return {};
+    }
     if (tracks_.empty()) {
       panel_.hide();
       ctx_.dialogs.message(G("音乐文件格式均不符合") + G(kind_->kind_name) +
@@ -104,8 +112,15 @@ class DiscMaking {
   }
 
   std::vector<DiscTrack> admit() {
-    AdmissionTools tools{panel_, ctx_.dialogs, ctx_.probe, ctx_.converter, ctx_.copier,
-                         [this] { return window_.options().auto_convert; }};
+    AdmissionTools tools{panel_,
+                         ctx_.dialogs,
+                         ctx_.probe,
+                         ctx_.converter,
+                         ctx_.copier,
+                         [this] { return window_.options().auto_convert; },
+                         [this] { return ctx_.state.stop_requested; }};
+    // The tools' progress moves the information frame's bar.
+    ProgressFeed feed(ctx_.runner, panel_);
     return admit_tracks(ctx_.state.disc_track_paths, options_, disc_folder_,
                         template_capacity(ctx_.library, options_.kind), tools);
   }

@@ -22,7 +22,9 @@ struct DiscMakerContext {
   IDiscWindow& window;
   IDialogs& dialogs;
   IShell& shell;
-  IToolRunner& runner;  // for the installed-application check's messages
+  // The runner the probe and the converter use: its tools' progress moves
+  // the information frame's bar. Also for the installed-application check.
+  IToolRunner& runner;
   ITrackProbe& probe;
   ITrackConverter& converter;
   IFileCopier& copier;

@@ -3,10 +3,14 @@
 #include "app/disc_window_maker.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QImageReader>
 #include <QLabel>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 #include "app/disc_window.h"
 #include "app/picture_box.h"
@@ -74,6 +78,63 @@ TEST(DiscWindowMaker, TheMakeButtonMakesADiscWithPicturesFromTheCanvas) {
   EXPECT_FALSE(window.windowFlags() & Qt::WindowStaysOnTopHint);
   EXPECT_TRUE(dialogs.messages.back().text.starts_with(G("恭喜你")));
   EXPECT_TRUE(fs::list_folder(state.output_root + G("背景/"), "*", fs::EntryKind::Files).empty());
+}
+
+// The window is modal: closing it (or Escape) while tracks are admitted is
+// its stop button. The running tool is ended, no disc is made, and the
+// window stays open.
+TEST(DiscWindowMaker, ClosingTheWindowWhileMakingStopsInstead) {
+  TempFolder tmp;
+  GlobalState state;
+  state.drive_root = tmp.make_folder("drive/");
+  state.output_root = tmp.make_folder("out/");
+  for (const auto& t : conversion_targets()) tmp.make_folder(std::string("out/") + t.subfolder);
+  for (const char* f : {"背景/", "光盘/", "音轨/"}) tmp.make_folder("out/" + G(f));
+  state.disc_track_paths = {tmp.write("music/a.dts", "dts a"), tmp.write("music/b.dts", "dts b")};
+  MusicList list;
+  RecordingWorkPanel panel;
+  ScriptedDialogs dialogs;
+  RecordingShell shell;
+  doubles::ScriptRunner runner;
+  UnavailableSurCodeEncoder surcode;
+  DiscWindow window(CommandContext{state, list, panel, dialogs, shell, runner, "/prog/"});
+  window.set_make_disc([&](DiscWindow& w) {
+    make_disc_from_window(w, surcode, tmp.path() + "record.txt");
+  });
+  window.show();
+
+  struct Case {
+    const char* what;
+    std::function<void()> press;
+  } cases[] = {
+      {"close", [&] { window.close(); }},
+      {"escape",
+       [&] {
+         QKeyEvent key(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+         QCoreApplication::sendEvent(&window, &key);
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    runner.runs.clear();
+    runner.stops = 0;
+    dialogs.messages.clear();
+    dialogs.save_answers.push_back(state.output_root + G("光盘/") + "Disc.dal");
+    runner.script = [&](const ToolCommand&) {
+      c.press();  // while the first track is probed
+      return std::string("DTS, 5.1 channels, 0:00:01, 1510kbps, 48kHz\r\n");
+    };
+    window.make_disc();
+    EXPECT_EQ(runner.stops, 1);
+    EXPECT_EQ(runner.runs.size(), 1u) << "the second track is not probed";
+    EXPECT_FALSE(fs::exists(state.output_root + G("光盘/") + "Disc/Disc.dal"));
+    EXPECT_TRUE(dialogs.messages.empty());
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_FALSE(window.info_panel()->isVisible());
+  }
+  // Once the disc is made (or stopped), closing closes again.
+  window.close();
+  EXPECT_FALSE(window.isVisible());
 }
 
 }  // namespace

@@ -220,6 +220,42 @@ TEST_F(Admit, AnEmptyCopyIsLeftOutWithoutAMessage) {
   EXPECT_TRUE(dialogs.messages.empty());
 }
 
+TEST_F(Admit, RowsAreShownInTurnAndAStopEndsAdmissionWithoutTheTrackInHand) {
+  struct Case {
+    const char* what;
+    bool stop_in_probe;  // else while the second track is converted
+  } cases[] = {{"stop while converting", false}, {"stop while probing", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    paths.clear();
+    probe.probed.clear();
+    converter.calls.clear();
+    panel.rows.clear();
+    fs::remove_tree(disc + G("曲目/"));
+    tmp.make_folder("disc/" + G("曲目/"));
+    bool stop = false;
+    tools.stop_requested = [&] { return stop; };
+    add("a.dts", kDts51);
+    add("b.wav", info("wav", "5.1", "", "48"));
+    add("c.dts", kDts51);
+    add("d.dts", kDts51);
+    converter.while_converting = [&] { stop = !c.stop_in_probe; };
+    probe.on_probe = [&](const std::string& p) {
+      if (c.stop_in_probe && p == paths[1]) stop = true;
+    };
+    auto tracks = run();
+    ASSERT_EQ(tracks.size(), 1u);
+    EXPECT_EQ(tracks[0].source_path, paths[0]);
+    EXPECT_EQ(probe.probed.size(), 2u);  // c.dts and d.dts are never looked at
+    EXPECT_EQ(converter.calls.size(), c.stop_in_probe ? 0u : 1u);
+    EXPECT_FALSE(fs::exists(converter.folder + "00.dts")) << "the stopped conversion is not kept";
+    EXPECT_EQ(fs::list_folder(disc + G("曲目/"), "*", fs::EntryKind::Files).size(), 1u);
+    using Start = testing::RecordingWorkPanel::RowStart;
+    EXPECT_EQ(panel.rows, (std::vector<Start>{{0, 1, 4}, {1, 2, 4}}));
+    EXPECT_FALSE(said("b：转换格式失败，已经被忽略！"));
+  }
+}
+
 TEST_F(Admit, AdmissionEndsAtTheTemplatesLimit) {
   for (int i = 0; i < 120; ++i) add("t" + std::to_string(i) + ".dts", kDts51);
   EXPECT_EQ(run(99).size(), 99u);

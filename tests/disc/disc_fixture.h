@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -22,8 +23,10 @@ struct PlannedProbe : ITrackProbe {
   std::map<std::string, StreamInfo> infos;
   std::map<std::string, StreamInfo> dtswav;  // what Tranzcode finds, when it finds DTS
   std::vector<std::string> probed, dtswav_asked;
+  std::function<void(const std::string&)> on_probe;  // for example press stop
   StreamInfo probe(const std::string& path) override {
     probed.push_back(path);
+    if (on_probe) on_probe(path);
     auto it = infos.find(path);
     return it == infos.end() ? StreamInfo{} : it->second;
   }
@@ -50,9 +53,11 @@ struct PlannedConverter : ITrackConverter {
     SoundType sound;
   };
   std::vector<Call> calls;
+  std::function<void()> while_converting;  // for example press stop
   std::string convert(const std::string& source, const std::string& format, bool dtswav,
                       long long rate, int channels, SoundType sound) override {
     calls.push_back({source, format, dtswav, rate, channels, sound});
+    if (while_converting) while_converting();
     for (const auto& f : failing)
       if (f == source) return {};
     std::string out = folder + "00." + format;

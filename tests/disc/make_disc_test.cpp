@@ -115,6 +115,24 @@ TEST_F(MakeDisc, ACancelledSaveDialogMakesNothing) {
   EXPECT_TRUE(files_in(out + G("光盘/")).empty());
 }
 
+TEST_F(MakeDisc, AStopDuringAdmissionMakesNoDiscAndAnEarlierStopIsForgotten) {
+  state.stop_requested = true;  // pressed before the make button
+  add("a.dts", kDts51);
+  add("b.wav", info("wav", "5.1", "", "48"));
+  add("c.dts", kDts51);
+  converter.while_converting = [&] { state.stop_requested = true; };
+  EXPECT_EQ(make("Disc.dal"), "");
+  EXPECT_EQ(probe.probed.size(), 2u);
+  EXPECT_TRUE(dialogs.messages.empty()) << "neither the no-music nor the completion message";
+  EXPECT_TRUE(shell.opened.empty());
+  EXPECT_FALSE(fs::exists(disc() + "Disc.dal"));
+  EXPECT_FALSE(fs::exists(disc() + G("曲目/") + G("曲目列表.txt")));
+  EXPECT_FALSE(window.panel.visible);
+  EXPECT_EQ(window.calls.back(), "show design");
+  using Start = testing::RecordingWorkPanel::RowStart;
+  EXPECT_EQ(window.panel.rows, (std::vector<Start>{{0, 1, 3}, {1, 2, 3}}));
+}
+
 TEST_F(MakeDisc, ADtsDiscWithoutBackgroundHasNoPicturesAndATrackList) {
   const std::string a = add("01 - first.dts", kDts51, "first");
   add("second.dts", kDts51, "second");
