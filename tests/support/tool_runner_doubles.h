@@ -32,6 +32,8 @@ class ScriptRunner : public IToolRunner {
     return {capture ? out : std::string(), ending ? ending(command) : ToolEnd::exited(0)};
   }
   void set_progress_listener(std::function<void(int)> l) override { listener = std::move(l); }
+  int stops = 0;  // how often the command asked to end the running tool
+  void stop_running_tool() override { ++stops; }
   std::vector<std::string> texts() const {
     std::vector<std::string> t;
     for (const auto& r : runs) t.push_back(r.text);
