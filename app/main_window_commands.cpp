@@ -8,10 +8,12 @@
 #include "app/disc_window.h"
 #include "app/disc_window_maker.h"
 #include "app/main_window.h"
+#include "app/work_panel.h"
 #include "app/work_folders.h"
 #include "convert/convert_music.h"
 #include "convert/extract_tracks.h"
 #include "convert/output_format.h"
+#include "convert/surcode_encoding.h"
 #include "convert/tidy_track_names.h"
 #include "core/encoding.h"
 #include "core/paths.h"
@@ -88,7 +90,9 @@ void MainWindow::make_disc() {
   for (int r = 0; r < list_.row_count(); ++r) state_.disc_track_paths[r] = list_.cell(r, kColPath);
   DiscWindow disc_window(context(), this);
   disc_window.set_make_disc([this](DiscWindow& w) {
-    make_disc_from_window(w, *surcode_,
+    // SurCode MLP's texts and progress show in the disc window's frame.
+    SurCodeEncoder surcode(SurCodeContext{state_, *w.info_panel(), platform_.runner(), platform_});
+    make_disc_from_window(w, surcode,
                           folder_of(platform_.paths().registry_file) + "disc-backgrounds.txt");
   });
   disc_window.exec();

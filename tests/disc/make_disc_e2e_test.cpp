@@ -3,8 +3,11 @@
 // are checked with ffprobe.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "convert/conversion_target.h"
 #include "convert/i_surcode_encoder.h"
+#include "convert/surcode_encoding.h"
 #include "core/gbk_text.h"
 #include "core/tool_runner.h"
 #include "disc/admission_tools.h"
@@ -119,6 +122,43 @@ TEST_F(MakeDiscE2E, ADiscMadeOnceIsInFormTheSecondTime) {
   EXPECT_EQ(made(DiscKind::DtsAudioDvd, SoundType::Surround),
             std::vector<std::string>{"dtsx48000x6"});
   EXPECT_FALSE(said("格式，请耐心等待……"));  // copied, not converted
+}
+
+// DVD-Audio needs MLP: the track goes through the SurCode MLP stand-in on
+// the X server of $DISPLAY, driven as the conversion run drives it.
+TEST_F(MakeDiscE2E, ADvdAudioDiscEncodesItsTrackWithSurCodeMlp) {
+  const char* display = std::getenv("DISPLAY");
+  if (!display || !*display) GTEST_SKIP() << "no X server on $DISPLAY (scripts/test.sh starts Xvfb)";
+  // The stand-in finds the registry store the XDG way, as the program does.
+  const std::string config = tmp.make_folder("config/");
+  const char* xdg = std::getenv("XDG_CONFIG_HOME");
+  const std::string saved_xdg = xdg ? xdg : "";
+  ::setenv("XDG_CONFIG_HOME", gbk_to_utf8(config).c_str(), 1);
+  PlatformPaths paths;
+  paths.home = state.drive_root;
+  paths.registry_file = config + "lumarest/registry.sqlite";
+  Platform platform(paths);
+  state.app_path(AppKind::SurCodeMlp) = LUMAREST_SURCODE_DIR "/surcodemlp.exe";
+  SurCodeEncoder mlp(SurCodeContext{state, window.panel, runner, platform});
+  ToolTrackConverter real_converter{runner, mlp, state};
+  DiscMakerContext real{state,  window, dialogs, shell, runner, probe, real_converter, copier,
+                        disc_test::library(), ctx.backgrounds_record};
+
+  tone("six.wav", "5.1", 48000);
+  window.opts.kind = DiscKind::DvdAudio;
+  window.opts.sound = SoundType::Surround;
+  dialogs.save_answers.push_back(out + G("光盘/") + "Disc");
+  const std::string project = make_disc(real);
+  if (saved_xdg.empty()) ::unsetenv("XDG_CONFIG_HOME");
+  else ::setenv("XDG_CONFIG_HOME", saved_xdg.c_str(), 1);
+
+  const auto tracks =
+      disc_test::project_texts(fs::read_file(project, 1 << 24).value_or(""), ProjectRole::Audio);
+  ASSERT_EQ(tracks.size(), 1u) << project;
+  EXPECT_EQ(media::stream_summary(tracks[0]), "mlpx48000x6");
+  EXPECT_TRUE(said("six：正在转为MLP格式，请耐心等待……"));
+  EXPECT_FALSE(fs::exists(out + "MLP(DVD-Audio)/00.mlp"));  // moved onto the disc
+  EXPECT_TRUE(fs::list_folder(out + G("音轨/"), "*.wav", fs::EntryKind::Files).empty());
 }
 
 }  // namespace
