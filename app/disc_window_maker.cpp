@@ -4,13 +4,12 @@
 #include <QEventLoop>
 #include <QKeyEvent>
 #include <QImage>
-#include <QLabel>
 #include <QTimer>
 
 #include "app/disc_window.h"
-#include "app/picture_box.h"
 #include "app/work_panel.h"
-#include "core/encoding.h"
+#include "designer/canvas_render.h"
+#include "designer/picture_pool.h"
 #include "disc/admission_tools.h"
 #include "disc/make_disc.h"
 
@@ -18,8 +17,8 @@ namespace lum {
 
 namespace {
 
-PictureBox* canvas_of(DiscWindow& w, DiscCanvas c) {
-  return c == DiscCanvas::Design ? w.design_canvas() : w.picture_canvas();
+CanvasKind kind_of(DiscCanvas c) {
+  return c == DiscCanvas::Design ? CanvasKind::Design : CanvasKind::Picture;
 }
 
 // The disc window is modal, so the main window's stop button cannot be
@@ -54,51 +53,45 @@ DiscOptions DiscWindowMaker::options() { return w_.options(); }
 
 IWorkPanel& DiscWindowMaker::info_panel() { return *w_.info_panel(); }
 
-void DiscWindowMaker::hide_handles() {
-  for (QLabel* h : w_.handles()) h->hide();
-}
+void DiscWindowMaker::hide_handles() { w_.designer().hide_handles(); }
 
-void DiscWindowMaker::set_always_on_top(bool on) {
-  // Changing the flags of a shown window hides it; show it again.
-  const bool was_visible = w_.isVisible();
-  w_.setWindowFlag(Qt::WindowStaysOnTopHint, on);
-  if (was_visible) w_.show();
-  if (on) {
-    w_.raise();
-    w_.activateWindow();
-  }
-}
+void DiscWindowMaker::set_always_on_top(bool on) { w_.set_always_on_top(on); }
 
 void DiscWindowMaker::show_canvas(DiscCanvas canvas) {
-  w_.design_canvas()->setVisible(canvas == DiscCanvas::Design);
-  w_.picture_canvas()->setVisible(canvas == DiscCanvas::Picture);
+  DesignerModel& m = w_.designer();
+  m.show_canvas(CanvasKind::Design, canvas == DiscCanvas::Design);
+  m.show_canvas(CanvasKind::Picture, canvas == DiscCanvas::Picture);
 }
 
 void DiscWindowMaker::set_track_label_visible(bool visible) {
-  w_.track_label()->setVisible(visible);
+  DesignerModel& m = w_.designer();
+  m.track_label().visible = visible;
+  m.notify();
 }
 
 void DiscWindowMaker::set_track_caption(const std::string& caption) {
-  w_.track_label()->setText(to_qstring(caption));
+  DesignerModel& m = w_.designer();
+  m.track_label().caption = caption;
+  m.notify();
 }
 
 void DiscWindowMaker::set_canvas_picture(DiscCanvas canvas, const std::string& picture) {
-  QImage image(to_qstring(picture));
-  if (!image.isNull()) canvas_of(w_, canvas)->set_image(image);
+  const QImage image = read_picture_file(picture);
+  if (!image.isNull()) w_.designer().set_picture(kind_of(canvas), image);
 }
 
 bool DiscWindowMaker::capture_canvas(DiscCanvas canvas, const std::string& bmp_path) {
-  // The canvas renders itself with its labels and logo strip, covered or not.
-  QImage image = canvas_of(w_, canvas)->grab().toImage();
-  if (image.isNull()) return false;
-  image = image.scaled(720, 576, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
-              .convertToFormat(QImage::Format_RGB888);
-  return image.save(to_qstring(bmp_path), "BMP");
+  // Rendered from the designer's model, as the canvas paints itself.
+  return lum::capture_canvas(w_.designer(), kind_of(canvas), bmp_path);
 }
 
-std::string DiscWindowMaker::random_picture() { return {}; }
+std::string DiscWindowMaker::random_picture() {
+  return pick_random_picture(w_.context().state.picture_pool);
+}
 
-std::string DiscWindowMaker::track_picture(const std::string&) { return {}; }
+std::string DiscWindowMaker::track_picture(const std::string& source_path) {
+  return find_track_picture(w_.context().state.picture_pool, source_path);
+}
 
 void DiscWindowMaker::pause(int ms) {
   QEventLoop loop;

@@ -6,14 +6,13 @@
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QImageReader>
-#include <QLabel>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 #include "app/disc_window.h"
-#include "app/picture_box.h"
 #include "app/work_panel.h"
 #include "convert/conversion_target.h"
 #include "core/encoding.h"
@@ -71,13 +70,37 @@ TEST(DiscWindowMaker, TheMakeButtonMakesADiscWithPicturesFromTheCanvas) {
   const QImage cover(to_qstring(pictures + G("封面.jpg")));
   const QImage first(to_qstring(pictures + "01.A.jpg"));
   EXPECT_NE(cover, first);
-  EXPECT_EQ(window.track_label()->text(), "02.B");
-  EXPECT_TRUE(window.design_canvas()->isVisible());
-  EXPECT_FALSE(window.picture_canvas()->isVisible());
+  const DesignerModel& m = window.designer();
+  EXPECT_EQ(m.track_label().caption, "02.B");
+  EXPECT_TRUE(m.canvas(CanvasKind::Design).shown);
+  EXPECT_FALSE(m.canvas(CanvasKind::Picture).shown);
   EXPECT_FALSE(window.info_panel()->isVisible());
   EXPECT_FALSE(window.windowFlags() & Qt::WindowStaysOnTopHint);
   EXPECT_TRUE(dialogs.messages.back().text.starts_with(G("恭喜你")));
   EXPECT_TRUE(fs::list_folder(state.output_root + G("背景/"), "*", fs::EntryKind::Files).empty());
+}
+
+// Modes 2 to 4 draw on the picture pool the designer keeps in the state.
+TEST(DiscWindowMaker, PicturesComeFromTheDesignersPool) {
+  GlobalState state;
+  MusicList list;
+  RecordingWorkPanel panel;
+  ScriptedDialogs dialogs;
+  RecordingShell shell;
+  doubles::ScriptRunner runner;
+  DiscWindow window(CommandContext{state, list, panel, dialogs, shell, runner, "/prog/"});
+  DiscWindowMaker view(window);
+  EXPECT_EQ(view.random_picture(), "");
+  EXPECT_EQ(view.track_picture("/music/a.dts"), "");
+  state.picture_pool = {"/pics/b.jpg", "/pics/a.jpg", "/pics/sub/a.bmp"};
+  EXPECT_EQ(view.track_picture("/music/a.dts"), "/pics/a.jpg");
+  EXPECT_EQ(view.track_picture("/music/c.dts"), "");
+  for (int i = 0; i < 20; ++i) {
+    const std::string r = view.random_picture();
+    EXPECT_NE(std::find(state.picture_pool.begin(), state.picture_pool.end(), r),
+              state.picture_pool.end())
+        << r;
+  }
 }
 
 // The window is modal: closing it (or Escape) while tracks are admitted is
@@ -90,6 +113,7 @@ TEST(DiscWindowMaker, ClosingTheWindowWhileMakingStopsInstead) {
   state.output_root = tmp.make_folder("out/");
   for (const auto& t : conversion_targets()) tmp.make_folder(std::string("out/") + t.subfolder);
   for (const char* f : {"背景/", "光盘/", "音轨/"}) tmp.make_folder("out/" + G(f));
+  for (auto& p : state.discovered_app_paths) p = tmp.path() + "opt/app.exe";
   state.disc_track_paths = {tmp.write("music/a.dts", "dts a"), tmp.write("music/b.dts", "dts b")};
   MusicList list;
   RecordingWorkPanel panel;
