@@ -41,6 +41,12 @@ struct Part {
 class EncoderWindow {
  public:
   EncoderWindow(Display* d, const EncoderWindowSpec& spec) : d_(d), spec_(spec) {}
+  // Closing the display frees the server's side of the GC, not Xlib's.
+  ~EncoderWindow() {
+    if (gc_) XFreeGC(d_, gc_);
+  }
+  EncoderWindow(const EncoderWindow&) = delete;
+  EncoderWindow& operator=(const EncoderWindow&) = delete;
 
   int run() {
     create();
