@@ -6,6 +6,9 @@ bash scripts/setup.sh
 bash scripts/build.sh
 # The SurCode stand-ins go where the program looks for installed encoders.
 bash scripts/install_surcode.sh
+# The authoring stand-ins go where the program looks for DVD-lab PRO and
+# discWelder CHROME.
+bash scripts/install_authoring.sh
 # The program writes its skin files into the current folder: keep them in build/.
 cd build
 exec ./lumarest

@@ -13,6 +13,7 @@ PACKAGES=(
   fonts-arphic-ukai fonts-arphic-uming fonts-wqy-microhei fontconfig libfontconfig-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
+  dvdauthor genisoimage lsdvd
 )
 
 missing=()

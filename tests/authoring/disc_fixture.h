@@ -1,0 +1,167 @@
+#pragma once
+// Disc folders as the disc maker leaves them, built at test time from the
+// templates the program carries: the project with its placeholders filled,
+// 曲目/ with short test tones, 图片/ with 720x576 pictures. Paths are GBK.
+#include <QColor>
+#include <QImage>
+#include <QProcess>
+#include <string>
+#include <vector>
+
+#include "core/encoding.h"
+#include "disc/fit_to_placeholder.h"
+#include "disc/project_format.h"
+#include "disc/project_templates.h"
+#include "disc/template_placeholders.h"
+#include "platform/file_ops.h"
+#include "support/media_fixtures.h"
+
+namespace lumauth::test {
+
+namespace ph = lum::placeholder;
+using lum::G;
+
+struct FixtureTrack {
+  std::string title;   // GBK tidy title ("Tone")
+  std::string audio;   // GBK path of the copy in 曲目/
+  std::string picture; // GBK path in 图片/, empty when none was made
+};
+
+struct FixtureDisc {
+  std::string folder;   // ends with "/"
+  std::string project;
+  std::vector<FixtureTrack> tracks;
+};
+
+inline std::string two_digits(int t) { return (t < 10 ? "0" : "") + std::to_string(t); }
+
+// ffmpeg arguments for a test tone of the disc kind's format.
+inline QStringList codec_args(lum::DiscKind kind) {
+  switch (kind) {
+    case lum::DiscKind::DtsAudioDvd: return {"-c:a", "dca", "-strict", "-2", "-b:a", "1509000", "-f", "dts"};
+    case lum::DiscKind::Ac3AudioDvd: return {"-c:a", "ac3", "-b:a", "448k", "-f", "ac3"};
+    case lum::DiscKind::AudioDvd: return {"-c:a", "pcm_s16le", "-f", "wav"};
+    case lum::DiscKind::DvdAudio: return {"-c:a", "mlp", "-strict", "-2", "-f", "mlp"};
+  }
+  return {};
+}
+
+inline QImage test_picture(int t) {
+  QImage img(720, 576, QImage::Format_RGB888);
+  img.fill(QColor::fromHsv((t * 47) % 360, 200, 200));
+  return img;
+}
+
+// A DVD-lab disc of `seconds` long tones (a 5.1 tone for DTS and AC3, stereo
+// for WAV), made in `parent` + `name` + "/". `pictures`: cover and track
+// pictures in 图片/. The first tone is made once and copied.
+inline FixtureDisc make_dal_disc(const std::string& parent, const std::string& name,
+                                 lum::DiscKind kind, int tracks, double seconds = 1.0,
+                                 bool pictures = true) {
+  FixtureDisc disc;
+  disc.folder = parent + name + "/";
+  const std::string track_folder = disc.folder + G("曲目/");
+  const std::string picture_folder = disc.folder + G("图片/");
+  for (const std::string& f : {parent, disc.folder, track_folder, picture_folder}) lum::fs::make_folder(f);
+  const std::string ext = lum::disc_kind_info(kind).track_extension;
+  const std::string tone = disc.folder + "tone" + ext;
+  const char* layout = kind == lum::DiscKind::AudioDvd ? "stereo" : "5.1(side)";
+  if (!lum::media::make_tone(tone, layout, 48000, codec_args(kind), seconds)) return {};
+  lum::ProjectFile project = lum::dal_template(tracks);
+  for (int t = 1; t <= tracks; ++t) {
+    FixtureTrack ft;
+    ft.title = two_digits(t) + "." + "Tone " + std::to_string(t);
+    const std::string fitted = lum::fit_to_placeholder(ph::dal_track_path(t), track_folder + ft.title);
+    ft.audio = fitted + ext;
+    lum::fs::copy_file(tone, ft.audio);
+    if (pictures) {
+      ft.picture = picture_folder + ft.title + ".jpg";
+      test_picture(t).save(lum::media::q(ft.picture), "JPEG", 90);
+    }
+    bool song_done = false;
+    for (lum::ProjectField& f : project.fields) {
+      if (f.role == lum::ProjectRole::ButtonLabel && f.text == ph::dal_track_label(t))
+        f.text = lum::fit_to_placeholder(f.text, ft.title);
+      if ((f.role == lum::ProjectRole::Audio || f.role == lum::ProjectRole::AudioSource) &&
+          f.text == ph::dal_track_path(t) + ".dts")
+        f.text = fitted + ext;
+      if (!song_done && f.role == lum::ProjectRole::SongTitle && f.text == ph::dal_song_title()) {
+        f.text = lum::fit_to_placeholder(f.text, ft.title);
+        song_done = true;
+      }
+    }
+    disc.tracks.push_back(ft);
+  }
+  lum::fs::remove_file(tone);
+  if (pictures) test_picture(0).save(lum::media::q(picture_folder + G("封面.jpg")), "JPEG", 90);
+  disc.project = disc.folder + name + ".dal";
+  lum::fs::write_file(disc.project, lum::write_project(project));
+  return disc;
+}
+
+// A discWelder disc of MLP tones with its pictures and cover.
+inline FixtureDisc make_wld_disc(const std::string& parent, const std::string& name, int tracks,
+                                 double seconds = 0.5) {
+  FixtureDisc disc;
+  disc.folder = parent + name + "/";
+  const std::string track_folder = disc.folder + G("曲目/");
+  const std::string picture_folder = disc.folder + G("图片/");
+  for (const std::string& f : {parent, disc.folder, track_folder, picture_folder}) lum::fs::make_folder(f);
+  const std::string tone = disc.folder + "tone.mlp";
+  if (!lum::media::make_tone(tone, "stereo", 48000, codec_args(lum::DiscKind::DvdAudio), seconds))
+    return {};
+  lum::ProjectFile project = lum::wld_template(tracks);
+  const std::string cover = lum::fit_to_placeholder(ph::wld_cover_picture(), picture_folder + G("封面"));
+  test_picture(0).save(lum::media::q(cover + ".jpg"), "JPEG", 90);
+  for (int t = 1; t <= tracks; ++t) {
+    FixtureTrack ft;
+    ft.title = two_digits(t) + ".Tone " + std::to_string(t);
+    const std::string fitted = lum::fit_to_placeholder(ph::wld_track_path(t), track_folder + ft.title);
+    ft.audio = fitted + ".mlp";
+    ft.picture = lum::fit_to_placeholder(ph::wld_track_picture(t), picture_folder + ft.title) + ".jpg";
+    lum::fs::copy_file(tone, ft.audio);
+    test_picture(t).save(lum::media::q(ft.picture), "JPEG", 90);
+    for (lum::ProjectField& f : project.fields) {
+      if (f.role == lum::ProjectRole::TrackTitle && f.text == ph::wld_track_title(t))
+        f.text = lum::fit_to_placeholder(f.text, ft.title);
+      if (f.role == lum::ProjectRole::Audio && f.text == ph::wld_track_path(t) + ".mlp") f.text = ft.audio;
+      if (f.role == lum::ProjectRole::Picture && f.text == ph::wld_track_picture(t) + ".jpg")
+        f.text = ft.picture;
+      if (f.role == lum::ProjectRole::CoverPicture) f.text = cover + ".jpg";
+    }
+    disc.tracks.push_back(ft);
+  }
+  lum::fs::remove_file(tone);
+  disc.project = disc.folder + name + ".wld";
+  lum::fs::write_file(disc.project, lum::write_project(project));
+  return disc;
+}
+
+// Runs a built stand-in; its exit status (-1 when it did not run) and stderr.
+struct StandInRun {
+  int status = -1;
+  std::string err;
+};
+inline StandInRun run_stand_in(const char* exe, const QStringList& args, int timeout_ms = 300000) {
+  QProcess p;
+  p.start(QString(LUMAREST_AUTHORING_DIR) + "/" + exe, args);
+  StandInRun r;
+  if (!p.waitForFinished(timeout_ms)) {
+    p.kill();
+    p.waitForFinished();
+    return r;
+  }
+  r.status = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+  r.err = p.readAllStandardError().toStdString();
+  return r;
+}
+
+// Output of a reader program (lsdvd, ffprobe, isoinfo).
+inline std::string output_of(const QString& program, const QStringList& args) {
+  QProcess p;
+  p.start(program, args);
+  p.waitForFinished(120000);
+  return p.readAllStandardOutput().toStdString();
+}
+
+}  // namespace lumauth::test

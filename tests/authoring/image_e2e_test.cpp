@@ -1,0 +1,257 @@
+// Images written by the stand-ins' command-line mode, read back with
+// readers nobody here wrote: lsdvd for the DVD-Video structure, isoinfo for
+// the files, ffprobe and ffmpeg for the streams.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QRegularExpression>
+
+#include "disc_fixture.h"
+#include "core/paths.h"
+#include "model/authoring_disc.h"
+#include "model/disc_image.h"
+#include "support/temp_folder.h"
+
+namespace lumauth {
+namespace {
+
+using lum::DiscKind;
+using lum::G;
+namespace fs = lum::fs;
+using test::FixtureDisc;
+using test::output_of;
+using test::run_stand_in;
+
+QString q(const std::string& gbk) { return lum::media::q(gbk); }
+
+struct DvdTitle {
+  double seconds = 0;
+  std::string format;
+  int channels = 0;
+};
+
+std::vector<DvdTitle> lsdvd_titles(const std::string& image) {
+  const std::string text = output_of("lsdvd", {"-a", q(image)});
+  std::vector<DvdTitle> titles;
+  static const QRegularExpression title(R"(^Title: \d+, Length: (\d+):(\d+):(\d+)\.(\d+))");
+  static const QRegularExpression audio(R"(^\s+Audio: 1, .*Format: (\w+)\s*,.*Channels: (\d+))");
+  for (const QString& line : QString::fromStdString(text).split('\n')) {
+    if (auto m = title.match(line); m.hasMatch()) {
+      titles.push_back({m.captured(1).toInt() * 3600 + m.captured(2).toInt() * 60 +
+                            m.captured(3).toInt() + m.captured(4).toInt() / 1000.0,
+                        {}, 0});
+    } else if (auto a = audio.match(line); a.hasMatch() && !titles.empty()) {
+      titles.back().format = a.captured(1).toStdString();
+      titles.back().channels = a.captured(2).toInt();
+    }
+  }
+  return titles;
+}
+
+// A file of the image, by its ISO 9660 name.
+std::string extract(const std::string& image, const char* iso_name, const std::string& to) {
+  QProcess p;
+  p.setStandardOutputFile(q(to));
+  p.start("isoinfo", {"-i", q(image), "-x", iso_name});
+  p.waitForFinished(120000);
+  return fs::read_file(to, 1u << 30).value_or("");
+}
+
+uint32_t be32(const std::string& b, size_t at) {
+  return uint8_t(b[at]) << 24 | uint8_t(b[at + 1]) << 16 | uint8_t(b[at + 2]) << 8 | uint8_t(b[at + 3]);
+}
+
+// Menus that show something (have cells) in the title set's first language
+// unit, from VTS_01_0.IFO; dvdauthor adds command-only ones of its own.
+int menu_count(const std::string& ifo) {
+  if (ifo.size() < 0xD4) return -1;
+  const size_t table = size_t(be32(ifo, 0xD0)) * 2048;
+  if (table == 0 || table + 16 > ifo.size()) return 0;
+  const size_t unit = table + be32(ifo, table + 12);
+  if (unit + 2 > ifo.size()) return -1;
+  const int pgcs = uint8_t(ifo[unit]) << 8 | uint8_t(ifo[unit + 1]);
+  int shown = 0;
+  for (int i = 0; i < pgcs; ++i) {
+    const size_t pointer = unit + 8 + 8 * size_t(i);
+    if (pointer + 8 > ifo.size()) return -1;
+    const size_t pgc = unit + be32(ifo, pointer + 4);
+    if (pgc + 4 > ifo.size()) return -1;
+    shown += uint8_t(ifo[pgc + 3]) > 0;
+  }
+  return shown;
+}
+
+bool has_udf(const std::string& image) {
+  const std::string head = fs::read_file(image, 40 * 2048).value_or("");
+  return head.find("BEA01") != std::string::npos && head.find("NSR02") != std::string::npos;
+}
+
+// Nothing of a run is left beside the image but the image itself.
+std::vector<std::string> work_left(const std::string& folder) {
+  return fs::list_folder(folder, ".lumarest-image-*", fs::EntryKind::Folders);
+}
+
+struct DvdImage : ::testing::Test {
+  lum::testing::TempFolder tmp;
+  std::string parent = tmp.path() + G("光盘 \"测试\" $x/");
+};
+
+TEST_F(DvdImage, EachKindImagesAsTitlesWithItsOwnAudio) {
+  struct Case {
+    DiscKind kind;
+    const char* lsdvd_format;
+    const char* ffprobe;  // codec x rate x channels of the VOB's audio
+  };
+  const double seconds = 2.0;
+  for (const Case c : {Case{DiscKind::DtsAudioDvd, "dts", "dts"},
+                       Case{DiscKind::Ac3AudioDvd, "ac3", "ac3"},
+                       Case{DiscKind::AudioDvd, "lpcm", "pcm_dvd"}}) {
+    SCOPED_TRACE(lum::disc_kind_info(c.kind).item);
+    const std::string name = G("碟 ") + lum::disc_kind_info(c.kind).item;
+    const FixtureDisc disc = test::make_dal_disc(parent, name, c.kind, 3, seconds);
+    ASSERT_FALSE(disc.project.empty());
+    const std::string image = disc.folder + G("镜像 \"1\".iso");
+    const auto run = run_stand_in("dvdlabpro.exe", {q(disc.project), "--image", q(image)});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_TRUE(has_udf(image));
+    const auto titles = lsdvd_titles(image);
+    ASSERT_EQ(titles.size(), 3u) << output_of("lsdvd", {"-a", q(image)});
+    for (const DvdTitle& t : titles) {
+      EXPECT_NEAR(t.seconds, seconds, 1.0);
+      EXPECT_EQ(t.format, c.lsdvd_format);
+    }
+    const std::string vob = tmp.path() + "title.vob";
+    ASSERT_FALSE(extract(image, "/VIDEO_TS/VTS_01_1.VOB;1", vob).empty());
+    const std::string source = lum::media::stream_summary(disc.tracks[0].audio);
+    const std::string channels = source.substr(source.rfind('x'));
+    EXPECT_EQ(lum::media::stream_summary(vob), std::string(c.ffprobe) + "x48000" + channels);
+    if (c.kind == DiscKind::DtsAudioDvd) {
+      const std::string out = tmp.path() + "out.dts";
+      ASSERT_TRUE(lum::media::run_ffmpeg({"-i", q(vob), "-map", "0:a:0", "-c", "copy", "-f", "dts", q(out)}));
+      std::string frames;
+      for (const auto& t : disc.tracks) frames += fs::read_file(t.audio, 1 << 26).value_or("");
+      const std::string carried = fs::read_file(out, 1 << 26).value_or("");
+      EXPECT_EQ(carried.size(), frames.size());
+      EXPECT_TRUE(carried == frames) << "the DTS frames are carried unchanged";
+    }
+    EXPECT_TRUE(work_left(disc.folder).empty());
+  }
+}
+
+TEST_F(DvdImage, NinetyNineTracksMakeSevenMenuPages) {
+  const FixtureDisc disc = test::make_dal_disc(parent, "Big", DiscKind::Ac3AudioDvd, 99, 0.6, false);
+  ASSERT_FALSE(disc.project.empty());
+  const std::string image = tmp.path() + "big.iso";
+  const auto run = run_stand_in("dvdlabpro.exe", {q(disc.project), "--image", q(image)});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(lsdvd_titles(image).size(), 99u);
+  EXPECT_EQ(menu_count(extract(image, "/VIDEO_TS/VTS_01_0.IFO;1", tmp.path() + "vts.ifo")), 7);
+}
+
+TEST_F(DvdImage, TracksADvdCannotCarryAreReportedAndNoImageIsLeft) {
+  struct Case {
+    const char* name;
+    DiscKind kind;
+    std::function<void(const FixtureDisc&)> spoil;
+    const char* says;
+  };
+  const std::vector<Case> cases = {
+      {"cd rate", DiscKind::AudioDvd,
+       [](const FixtureDisc& d) {
+         lum::media::make_tone(d.tracks[1].audio, "stereo", 44100, {"-c:a", "pcm_s16le", "-f", "wav"});
+       },
+       "48或96 kHz"},
+      {"too many bits", DiscKind::AudioDvd,
+       [](const FixtureDisc& d) {
+         lum::media::make_tone(d.tracks[0].audio, "5.1", 48000, {"-c:a", "pcm_s24le", "-f", "wav"});
+       },
+       "6144 kbps"},
+      {"not audio", DiscKind::DtsAudioDvd,
+       [](const FixtureDisc& d) { fs::write_file(d.tracks[2].audio, "no audio here, just text\n"); },
+       "没有音频"},
+      {"missing", DiscKind::DtsAudioDvd,
+       [](const FixtureDisc& d) { fs::remove_file(d.tracks[0].audio); }, "找不到音频文件"},
+      {"wrong format", DiscKind::Ac3AudioDvd,
+       [](const FixtureDisc& d) {
+         lum::media::make_tone(d.tracks[0].audio, "stereo", 48000, test::codec_args(DiscKind::DtsAudioDvd));
+       },
+       "不是AC3音频"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const FixtureDisc disc = test::make_dal_disc(parent, c.name, c.kind, 3, 0.5, false);
+    ASSERT_FALSE(disc.project.empty());
+    c.spoil(disc);
+    const std::string image = disc.folder + "out.iso";
+    const auto run = run_stand_in("dvdlabpro.exe", {q(disc.project), "--image", q(image)});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find(c.says), std::string::npos) << run.err;
+    EXPECT_FALSE(fs::exists(image));
+    EXPECT_TRUE(work_left(disc.folder).empty());
+  }
+}
+
+TEST_F(DvdImage, BadCommandLinesAndProjectsFailWithAMessage) {
+  const std::string text = tmp.write(G("不是 \"工程\".dal"), "hello");
+  struct Case {
+    QStringList args;
+    int status;
+    const char* says;
+  };
+  for (const Case& c : {Case{{q(text), "--image", q(tmp.path() + "x.iso")}, 2, "文件已损坏"},
+                        Case{{q(tmp.path() + "none.dal"), "--image", q(tmp.path() + "x.iso")}, 2, "找不到工程文件"},
+                        Case{{"--image", q(tmp.path() + "x.iso")}, 2, "需要一个工程文件"},
+                        Case{{q(text), "--image"}, 2, "镜像文件名"}}) {
+    const auto run = run_stand_in("dvdlabpro.exe", c.args);
+    EXPECT_EQ(run.status, c.status) << c.args.join(' ').toStdString();
+    EXPECT_NE(run.err.find(c.says), std::string::npos) << run.err;
+    EXPECT_FALSE(fs::exists(tmp.path() + "x.iso"));
+  }
+}
+
+TEST_F(DvdImage, ACancelledRunLeavesNothing) {
+  const FixtureDisc disc = test::make_dal_disc(parent, "Cancel", DiscKind::DtsAudioDvd, 2, 3.0, false);
+  OpenResult opened = open_authoring_disc(disc.project, lum::ProjectFamily::DvdLab);
+  ASSERT_TRUE(opened.disc) << opened.error;
+  for (double stop_at : {0.05, 0.64, 0.8}) {
+    std::atomic<bool> cancel{false};
+    ImageRun run;
+    run.image = disc.folder + "c.iso";
+    run.cancel = &cancel;
+    double last = 0;
+    run.progress = [&](double f, const std::string&) {
+      EXPECT_GE(f + 1e-9, last);
+      last = f;
+      if (f >= stop_at) cancel = true;
+    };
+    const ImageResult r = make_dvd_video_image(*opened.disc, run);
+    EXPECT_FALSE(r.ok) << stop_at;
+    EXPECT_TRUE(r.cancelled) << stop_at << r.error;
+    EXPECT_FALSE(fs::exists(run.image));
+    EXPECT_TRUE(work_left(disc.folder).empty());
+  }
+}
+
+TEST(FolderImage, HoldsTheProjectAndItsFilesOrRefusesAMissingOne) {
+  lum::testing::TempFolder tmp;
+  const std::string parent = tmp.path() + G("DVD-Audio 光盘 \"1\"/");
+  const FixtureDisc disc = test::make_wld_disc(parent, G("高清 碟"), 2);
+  ASSERT_FALSE(disc.project.empty());
+  const auto run = run_stand_in("discWelderCHROMEII.exe", {q(disc.project), "--image", q(parent + "w.iso")});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_TRUE(has_udf(parent + "w.iso"));
+  const std::string files = output_of("isoinfo", {"-R", "-f", "-i", q(parent + "w.iso")});
+  EXPECT_NE(files.find(lum::gbk_to_utf8(G("/高清 碟.wld"))), std::string::npos) << files;
+  for (const auto& t : disc.tracks) {
+    EXPECT_NE(files.find(lum::gbk_to_utf8(G("/曲目/") + lum::file_name_of(t.audio))), std::string::npos) << files;
+    EXPECT_NE(files.find(lum::gbk_to_utf8(G("/图片/") + lum::file_name_of(t.picture))), std::string::npos) << files;
+  }
+  fs::remove_file(disc.tracks[1].picture);
+  const auto refused = run_stand_in("discWelderCHROMEII.exe", {q(disc.project), "--image", q(parent + "v.iso")});
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_NE(refused.err.find("找不到图片文件"), std::string::npos) << refused.err;
+  EXPECT_FALSE(fs::exists(parent + "v.iso"));
+}
+
+}  // namespace
+}  // namespace lumauth

@@ -1,0 +1,176 @@
+// The stand-ins' windows: what they show of a disc, the progress bar while
+// an image is written, and the DVD-lab window opened by the shell through
+// the ".dal" association, as the disc maker opens a finished project.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTreeWidget>
+#include <QThread>
+
+#include "app/app_discovery.h"
+#include "core/global_state.h"
+#include "disc_fixture.h"
+#include "model/disc_image.h"
+#include "platform/platform.h"
+#include "support/temp_folder.h"
+#include "window/discwelder_window.h"
+#include "window/dvdlab_window.h"
+#include "window/imaging_panel.h"
+
+namespace lumauth {
+namespace {
+
+using lum::DiscKind;
+using lum::G;
+namespace fs = lum::fs;
+
+QString q(const std::string& gbk) { return lum::media::q(gbk); }
+std::string shots() {
+  QDir().mkpath(QString(LUMAREST_BINARY_DIR) + "/tests");
+  return std::string(LUMAREST_BINARY_DIR) + "/tests/";
+}
+
+QStringList row_texts(QTreeWidgetItem* item) {
+  QStringList texts;
+  for (int c = 1; c < item->columnCount(); ++c) texts << item->text(c);
+  return texts;
+}
+
+TEST(DvdLabWindow, ShowsTheDiscMarksMissingFilesAndMovesTheBarWhileImaging) {
+  lum::testing::TempFolder tmp;
+  const auto disc = test::make_dal_disc(tmp.path() + G("光盘/"), G("我的 碟"), DiscKind::DtsAudioDvd, 3, 2.0);
+  ASSERT_FALSE(disc.project.empty());
+  const std::string backgrounds = tmp.make_folder("Backgrounds/");
+  test::test_picture(7).save(q(backgrounds + G("封面.jpg")));
+  DvdLabWindow window(backgrounds);
+  window.show();
+  ASSERT_TRUE(window.open_project(disc.project));
+  auto* tree = window.findChild<QTreeWidget*>("tracks");
+  ASSERT_EQ(tree->topLevelItemCount(), 1);
+  QTreeWidgetItem* page = tree->topLevelItem(0);
+  ASSERT_EQ(page->childCount(), 3);
+  const QStringList first = row_texts(page->child(0));
+  EXPECT_EQ(first[0], "1");
+  EXPECT_EQ(first[1], "01.Tone 1");
+  EXPECT_EQ(first[2], "01.Tone 1");
+  EXPECT_TRUE(first[3].startsWith("01.Tone 1")) << first[3].toStdString();
+  EXPECT_EQ(first[4], "0:02");
+  EXPECT_TRUE(first[5].startsWith("DTS 48 kHz")) << first[5].toStdString();
+  EXPECT_FALSE(page->child(0)->icon(0).isNull());
+  EXPECT_EQ(window.findChild<QComboBox*>("menu_background")->count(), 2);
+  window.grab().save(q(shots() + "authoring_dvdlab_window.png"));
+
+  auto* make = window.findChild<QPushButton*>("make_image");
+  auto* bar = window.findChild<QProgressBar*>("image_progress");
+  auto* panel = window.findChild<ImagingPanel*>();
+  ASSERT_TRUE(make->isEnabled());
+  std::vector<int> values;
+  QObject::connect(bar, &QProgressBar::valueChanged, [&](int v) { values.push_back(v); });
+  QSignalSpy done(panel, &ImagingPanel::done);
+  make->click();
+  ASSERT_TRUE(done.wait(240000));
+  EXPECT_TRUE(done.at(0).at(0).toBool()) << window.findChild<QLabel*>("image_status")->text().toStdString();
+  ASSERT_GE(values.size(), 5u);
+  EXPECT_TRUE(std::is_sorted(values.begin(), values.end()));
+  EXPECT_EQ(values.back(), 1000);
+  EXPECT_TRUE(fs::is_file(disc.folder + G("我的 碟.iso")));
+
+  fs::remove_file(disc.tracks[2].audio);
+  ASSERT_TRUE(window.open_project(disc.project));
+  EXPECT_EQ(tree->topLevelItem(0)->child(2)->text(6), QStringLiteral("缺少音频文件！"));
+  EXPECT_FALSE(make->isEnabled());
+  window.grab().save(q(shots() + "authoring_dvdlab_missing.png"));
+
+  EXPECT_FALSE(window.open_project(tmp.write("bad.dal", "LMRPRJ")));
+  EXPECT_TRUE(window.findChild<QLabel*>("image_status")->text().contains(QStringLiteral("已损坏")));
+  EXPECT_FALSE(make->isEnabled());
+}
+
+TEST(DiscWelderWindow, ShowsTracksLayoutsAndPicturesAndSaysTheImageIsNotPlayable) {
+  lum::testing::TempFolder tmp;
+  const auto disc = test::make_wld_disc(tmp.path() + G("光盘/"), G("高清 碟"), 2, 1.0);
+  ASSERT_FALSE(disc.project.empty());
+  DiscWelderWindow window;
+  window.show();
+  ASSERT_TRUE(window.open_project(disc.project));
+  EXPECT_TRUE(window.findChild<QLabel*>("image_note")->text().contains(QStringLiteral("不是可以播放的DVD-Audio")));
+  auto* tree = window.findChild<QTreeWidget*>("tracks");
+  ASSERT_EQ(tree->topLevelItemCount(), 2);
+  const QStringList row = row_texts(tree->topLevelItem(1));
+  EXPECT_EQ(row[1], "02.Tone 2");
+  EXPECT_EQ(row[3], QStringLiteral("stereo (2声道)"));
+  EXPECT_EQ(row[4], "0:01");
+  EXPECT_EQ(row[5], QStringLiteral("文件齐全"));
+  EXPECT_TRUE(window.findChild<QPushButton*>("make_image")->isEnabled());
+  window.grab().save(q(shots() + "authoring_discwelder_window.png"));
+  fs::remove_file(disc.tracks[0].picture);
+  ASSERT_TRUE(window.open_project(disc.project));
+  EXPECT_EQ(tree->topLevelItem(0)->text(6), QStringLiteral("缺少图片！"));
+  EXPECT_FALSE(window.findChild<QPushButton*>("make_image")->isEnabled());
+}
+
+// Under X: the stand-in installed where discovery looks is registered for
+// ".dal"; the shell's open of a made project starts it with the project.
+TEST(DvdLabOnX, TheShellOpensAProjectInTheStandInsWindow) {
+  if (qEnvironmentVariableIsEmpty("DISPLAY")) GTEST_SKIP() << "no X display (DISPLAY unset)";
+  lum::testing::TempFolder tmp;
+  const std::string exe = tmp.path() + "opt/DVDlabPro2/dvdlabpro.exe";
+  tmp.make_folder("opt/DVDlabPro2/Backgrounds");
+  ASSERT_TRUE(fs::copy_file(std::string(LUMAREST_AUTHORING_DIR) + "/dvdlabpro.exe", exe));
+  fs::set_permissions(exe, 0755);
+  lum::PlatformPaths paths;
+  paths.home = tmp.make_folder("home/");
+  paths.program_path = tmp.path() + "lumarest";
+  paths.program_files_x86 = tmp.path() + "opt/";
+  paths.program_files = tmp.path() + "usr/";
+  paths.registry_file = tmp.path() + "registry.sqlite";
+  lum::Platform platform(paths);
+  lum::GlobalState state;
+  lum::discover_external_apps(state, platform);
+  ASSERT_EQ(state.discovered_app_paths[4], exe);
+
+  const auto disc = test::make_dal_disc(tmp.path() + "discs/", "Shell Disc", DiscKind::Ac3AudioDvd, 4, 1.0);
+  // Whatever happens, the started stand-in is ended with the test.
+  struct EndStarted {
+    std::string exe;
+    ~EndStarted() {
+      for (const QString& pid : QDir("/proc").entryList(QDir::Dirs))
+        if (QFile::symLinkTarget("/proc/" + pid + "/exe") == q(exe)) ::kill(pid.toInt(), SIGTERM);
+    }
+  } end_started{exe};
+  // The stand-in shows its window on the X display, not offscreen as this test does.
+  const QByteArray platform_name = qgetenv("QT_QPA_PLATFORM");
+  qputenv("QT_QPA_PLATFORM", "xcb");
+  const bool opened = platform.shell().open(disc.project);
+  qputenv("QT_QPA_PLATFORM", platform_name);
+  ASSERT_TRUE(opened);
+  std::string window_id;
+  for (int i = 0; i < 100 && window_id.empty(); ++i) {
+    window_id = test::output_of("xdotool", {"search", "--name", "Shell Disc - DVD-lab PRO"});
+    if (window_id.empty()) QThread::msleep(200);
+  }
+  ASSERT_FALSE(window_id.empty()) << "the window did not open";
+  window_id = window_id.substr(0, window_id.find('\n'));
+  QThread::msleep(1500);  // let it paint
+  const QString display = qEnvironmentVariable("DISPLAY");
+  const std::string shot = shots() + "authoring_shell_open.png";
+  EXPECT_TRUE(lum::media::run_ffmpeg({"-f", "x11grab", "-video_size", "1100x760", "-i", display + "+0,0",
+                                      "-frames:v", "1", q(shot)}));
+  // Alt+M is the make-image command.
+  test::output_of("xdotool", {"windowfocus", "--sync", QString::fromStdString(window_id)});
+  test::output_of("xdotool", {"key", "alt+m"});
+  const std::string image = disc.folder + "Shell Disc.iso";
+  for (int i = 0; i < 600 && !fs::is_file(image); ++i) QThread::msleep(200);
+  EXPECT_TRUE(fs::is_file(image));
+}
+
+}  // namespace
+}  // namespace lumauth

@@ -1,0 +1,133 @@
+#include "authoring_disc.h"
+
+#include "core/encoding.h"
+#include "core/paths.h"
+#include "platform/file_ops.h"
+
+namespace lumauth {
+
+using lum::G;
+namespace fs = lum::fs;
+
+namespace {
+
+// Made projects are a few hundred kilobytes; anything far larger is not one.
+constexpr size_t kMostProjectBytes = 64u << 20;
+
+std::string utf8(const std::string& gbk) { return lum::gbk_to_utf8(gbk); }
+
+const char* app_name(lum::ProjectFamily family) {
+  return family == lum::ProjectFamily::DvdLab ? "DVD-lab PRO" : "discWelder CHROME";
+}
+
+// A file the project names by its full path; when the disc folder was moved,
+// the file of the same name in the folder beside the project.
+std::string locate(const std::string& stored, const std::string& beside) {
+  if (stored.empty()) return {};
+  if (fs::is_file(stored)) return stored;
+  const std::string moved = beside + lum::file_name_of(stored);
+  return fs::is_file(moved) ? moved : std::string();
+}
+
+// The DVD-lab background of a track: 图片/ + its name on the disc + ".jpg";
+// the name of the audio copy, the menu text, or else the one picture whose
+// name starts with the track number.
+std::string dvdlab_picture(const std::string& pictures, const AuthoringTrack& t) {
+  std::vector<std::string> names;
+  const std::string audio_name = lum::base_name_of(t.audio_stored);
+  for (const std::string& n : {without_trailing_blanks(audio_name), t.label})
+    if (!n.empty() && fs::is_file(pictures + n + ".jpg")) return pictures + n + ".jpg";
+  const std::string number = (t.number < 10 ? "0" : "") + std::to_string(t.number) + ".";
+  for (const std::string& name : fs::list_folder(pictures, "*.jpg", fs::EntryKind::Files))
+    if (name.compare(0, number.size(), number) == 0) return pictures + name;
+  return {};
+}
+
+}  // namespace
+
+std::string without_trailing_blanks(std::string text) {
+  while (!text.empty() && text.back() == ' ') text.pop_back();
+  return text;
+}
+
+std::string shown_file_name(const std::string& path) {
+  const std::string name = lum::file_name_of(path);
+  const size_t dot = name.rfind('.');
+  if (dot == std::string::npos) return without_trailing_blanks(name);
+  return without_trailing_blanks(name.substr(0, dot)) + name.substr(dot);
+}
+
+int AuthoringDisc::missing_audio() const {
+  int n = 0;
+  for (const auto& t : tracks) n += t.audio.empty();
+  return n;
+}
+
+OpenResult open_authoring_disc(const std::string& project_path, lum::ProjectFamily family) {
+  OpenResult result;
+  const std::string shown = utf8(project_path);
+  if (!fs::is_file(project_path)) {
+    result.error = "找不到工程文件：" + shown;
+    return result;
+  }
+  auto bytes = fs::read_file(project_path, kMostProjectBytes);
+  if (!bytes) {
+    result.error = "无法读取工程文件：" + shown;
+    return result;
+  }
+  auto file = lum::read_project(*bytes);
+  if (!file) {
+    result.error = std::string("不是") + app_name(family) + "工程文件，或文件已损坏：" + shown;
+    return result;
+  }
+  if (file->family != family) {
+    result.error = std::string("这是") + app_name(file->family) + "的工程文件，不能用" +
+                   app_name(family) + "打开：" + shown;
+    return result;
+  }
+  auto project = lum::describe_project(*file);
+  if (!project || !project->kind || project->tracks.empty()) {
+    result.error = "工程文件不完整或已损坏（曲目、菜单或音频文件对不上）：" + shown;
+    return result;
+  }
+  AuthoringDisc disc;
+  disc.project_path = project_path;
+  disc.project_folder = lum::folder_of(project_path);
+  if (disc.project_folder.empty()) disc.project_folder = "./";
+  disc.disc_name = lum::base_name_of(project_path);
+  disc.kind = *project->kind;
+  const std::string tracks_folder = disc.project_folder + G("曲目/");
+  const std::string pictures_folder = disc.project_folder + G("图片/");
+  for (const lum::ProjectTrack& pt : project->tracks) {
+    AuthoringTrack t;
+    t.number = pt.number;
+    t.song_title = without_trailing_blanks(pt.song_title);
+    t.audio_stored = pt.audio;
+    t.audio = locate(pt.audio, tracks_folder);
+    if (family == lum::ProjectFamily::DiscWelder) {
+      t.label = without_trailing_blanks(pt.title);
+      t.picture = locate(pt.picture, pictures_folder);
+      t.picture_named = true;
+    } else {
+      disc.tracks.push_back(t);  // placeholder so labels can be filled from the pages
+      continue;
+    }
+    disc.tracks.push_back(std::move(t));
+  }
+  if (family == lum::ProjectFamily::DvdLab) {
+    for (const lum::MenuPage& page : project->pages)
+      for (const lum::MenuButton& b : page.buttons)
+        disc.tracks[static_cast<size_t>(b.track - 1)].label = without_trailing_blanks(b.label);
+    for (AuthoringTrack& t : disc.tracks) t.picture = dvdlab_picture(pictures_folder, t);
+    const std::string cover = pictures_folder + G("封面.jpg");
+    if (fs::is_file(cover)) disc.cover = cover;
+  } else {
+    for (const lum::CoverPicture& c : project->covers)
+      if (c.use == "menu") disc.cover = locate(c.path, pictures_folder);
+  }
+  disc.project = std::move(*project);
+  result.disc = std::move(disc);
+  return result;
+}
+
+}  // namespace lumauth

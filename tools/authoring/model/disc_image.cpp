@@ -1,0 +1,307 @@
+#include "disc_image.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <cctype>
+#include <cstdio>
+
+#include "core/encoding.h"
+#include "core/paths.h"
+#include "dvdauthor_xml.h"
+#include "platform/file_ops.h"
+#include "program_run.h"
+#include "title_writer.h"
+#include "track_audio.h"
+
+namespace lumauth {
+
+namespace fs = lum::fs;
+
+namespace {
+
+constexpr size_t kMostProblemsShown = 12;
+
+std::string utf8(const std::string& gbk) { return lum::gbk_to_utf8(gbk); }
+QString qpath(const std::string& gbk) { return QString::fromStdString(utf8(gbk)); }
+QString qtext(const std::string& gbk) { return lum::to_qstring(gbk); }
+
+std::string track_name(const AuthoringTrack& t) {
+  return "第" + std::to_string(t.number) + "首（" + utf8(t.label) + "）";
+}
+
+bool write_text(const QString& path, const QString& text) {
+  QFile f(path);
+  if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
+  const QByteArray bytes = text.toUtf8();
+  return f.write(bytes) == bytes.size() && f.flush();
+}
+
+// Numbers after "STAT: VOBU n at " and before "MB" (dvdauthor), or before
+// "% done" (genisoimage).
+double number_before(const std::string& line, const std::string& mark, const std::string& after = {}) {
+  size_t end = line.find(mark);
+  if (end == std::string::npos) return -1;
+  size_t begin = after.empty() ? 0 : line.find(after);
+  if (begin == std::string::npos || begin > end) return -1;
+  begin = after.empty() ? 0 : begin + after.size();
+  try {
+    return std::stod(line.substr(begin, end - begin));
+  } catch (...) {
+    return -1;
+  }
+}
+
+// Stages of an image, each a share of the whole bar.
+class Progress {
+ public:
+  explicit Progress(const ImageRun& run) : run_(run) {}
+  void stage(double from, double to, std::string what) {
+    from_ = from, to_ = to, what_ = std::move(what);
+    at(0);
+  }
+  void at(double fraction) {
+    if (run_.progress) run_.progress(from_ + (to_ - from_) * std::clamp(fraction, 0.0, 1.0), what_);
+  }
+  void say(std::string what) { what_ = std::move(what); at(0); }
+
+ private:
+  const ImageRun& run_;
+  double from_ = 0, to_ = 0;
+  std::string what_;
+};
+
+// The work folder beside the image and the final move.
+class ImageWork {
+ public:
+  explicit ImageWork(const std::string& image)
+      : image_(image), dir_(qpath(lum::folder_of(image).empty() ? "./" : lum::folder_of(image)) +
+                            "/.lumarest-image-XXXXXX") {}
+  bool ready() const { return dir_.isValid(); }
+  QString path(const QString& name) const { return dir_.filePath(name); }
+  // Moves the finished image to its name, replacing an older one.
+  bool place(const QString& built) {
+    const QString target = qpath(image_);
+    return ::rename(QFile::encodeName(built).constData(), QFile::encodeName(target).constData()) == 0;
+  }
+
+ private:
+  std::string image_;
+  QTemporaryDir dir_;
+};
+
+const std::atomic<bool>& cancel_of(const ImageRun& run) {
+  static const std::atomic<bool> never{false};
+  return run.cancel ? *run.cancel : never;
+}
+
+ImageResult failed(std::string why, bool cancelled = false) {
+  ImageResult r;
+  r.cancelled = cancelled;
+  r.error = cancelled ? "已取消，没有生成镜像。" : std::move(why);
+  return r;
+}
+
+ImageResult program_failed(const char* what, const ProgramEnd& end) {
+  if (end.cancelled) return failed({}, true);
+  if (!end.started) return failed(std::string("无法启动") + what + "，请先安装它（" + end.tail + "）");
+  return failed(std::string(what) + "出错（退出码" + std::to_string(end.exit_code) + "）：\n" + end.tail);
+}
+
+ProgramEnd make_iso(const std::vector<std::string>& options, const ImageWork& work,
+                    const std::string& volume, const QString& root, const QString& iso,
+                    const ImageRun& run, Progress& progress) {
+  ProgramRun p;
+  p.args = {"genisoimage"};
+  p.args.insert(p.args.end(), options.begin(), options.end());
+  p.args.insert(p.args.end(), {"-V", volume, "-o", iso.toStdString(), root.toStdString()});
+  (void)work;
+  return run_program(p, cancel_of(run), [&](const std::string& line) {
+    const double percent = number_before(line, "% done");
+    if (percent >= 0) progress.at(percent / 100);
+  });
+}
+
+}  // namespace
+
+std::string default_image_path(const AuthoringDisc& disc) {
+  if (disc.project.family == lum::ProjectFamily::DvdLab)
+    return disc.project_folder + disc.disc_name + ".iso";
+  std::string folder = disc.project_folder;
+  while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+  std::string parent = lum::folder_of(folder);
+  if (parent.empty()) parent = disc.project_folder + "../";
+  return parent + disc.disc_name + ".iso";
+}
+
+std::string volume_name_for(const AuthoringDisc& disc) {
+  const auto clean = [](const std::string& text) {
+    std::string v;
+    for (unsigned char c : text) {
+      if (v.size() >= 32) break;
+      if (std::isalnum(c) && c < 0x80) v += static_cast<char>(std::toupper(c));
+      else if ((c == ' ' || c == '_' || c == '-') && !v.empty() && v.back() != '_') v += '_';
+    }
+    while (!v.empty() && v.back() == '_') v.pop_back();
+    return v;
+  };
+  std::string v = clean(disc.disc_name);
+  if (v.empty()) v = clean(disc.project.volume_name);
+  return v.empty() ? "LUMAREST" : v;
+}
+
+std::vector<std::string> image_problems(const AuthoringDisc& disc) {
+  std::vector<std::string> problems;
+  for (const AuthoringTrack& t : disc.tracks) {
+    if (t.audio.empty()) {
+      problems.push_back(track_name(t) + "：找不到音频文件 " + utf8(t.audio_stored));
+      continue;
+    }
+    const TrackAudio a = inspect_track_audio(t.audio, disc.kind);
+    if (!a.fits()) problems.push_back(track_name(t) + "：" + a.refusal + " —— " + utf8(t.audio));
+    if (t.picture_named && t.picture.empty())
+      problems.push_back(track_name(t) + "：找不到图片文件");
+  }
+  if (problems.size() > kMostProblemsShown) {
+    const size_t more = problems.size() - kMostProblemsShown;
+    problems.resize(kMostProblemsShown);
+    problems.push_back("……另有" + std::to_string(more) + "个问题");
+  }
+  return problems;
+}
+
+ImageResult make_dvd_video_image(const AuthoringDisc& disc, const ImageRun& run) {
+  const auto& cancel = cancel_of(run);
+  Progress progress(run);
+  progress.stage(0, 0.02, "正在检查音频文件……");
+  const std::vector<std::string> problems = image_problems(disc);
+  if (!problems.empty()) {
+    std::string text = "这些曲目不能放进DVD-Video，没有生成镜像：";
+    for (const auto& p : problems) text += "\n" + p;
+    return failed(text);
+  }
+  ImageWork work(run.image);
+  if (!work.ready()) return failed("无法在镜像所在的文件夹里建立临时文件夹：" + utf8(lum::folder_of(run.image)));
+
+  // Titles, weighted by the size of their audio.
+  std::vector<double> sizes;
+  double total = 0;
+  for (const AuthoringTrack& t : disc.tracks) {
+    sizes.push_back(static_cast<double>(std::max<int64_t>(1, fs::size_of(t.audio))));
+    total += sizes.back();
+  }
+  DvdLayout layout;
+  layout.destination = "dvd";
+  double done = 0;
+  constexpr double kTitlesEnd = 0.62;
+  for (size_t i = 0; i < disc.tracks.size(); ++i) {
+    const AuthoringTrack& t = disc.tracks[i];
+    const double from = 0.02 + (kTitlesEnd - 0.02) * done / total;
+    done += sizes[i];
+    progress.stage(from, 0.02 + (kTitlesEnd - 0.02) * done / total,
+                   "正在制作" + track_name(t) + "……");
+    QImage picture;
+    if (!t.picture.empty()) picture.load(qpath(t.picture));
+    if (picture.isNull())
+      picture = render_plain_track_picture(qtext(t.label), qtext(t.song_title));
+    StillVideo video(picture);
+    TitleRequest request;
+    request.audio = t.audio;
+    request.carriage = disc.kind == lum::DiscKind::AudioDvd ? AudioCarriage::Lpcm : AudioCarriage::Copy;
+    const QString name = QString("title%1.mpg").arg(t.number, 2, 10, QChar('0'));
+    request.output = lum::from_qstring(work.path(name));
+    const TitleResult r = write_title(video, request, cancel, [&](double f) { progress.at(f); });
+    if (!r.ok) return r.cancelled ? failed({}, true) : failed(track_name(t) + "：" + r.error);
+    layout.title_files.push_back(name);
+  }
+
+  // Menu pages.
+  progress.stage(kTitlesEnd, 0.66, "正在制作菜单……");
+  std::vector<MenuTrack> tracks;
+  std::vector<QString> titles;
+  for (const AuthoringTrack& t : disc.tracks) tracks.push_back({t.number, qtext(t.label)});
+  for (const lum::MenuPage& p : disc.project.pages) titles.push_back(qtext(p.album_title));
+  layout.pages = lay_out_menu(tracks, titles);
+  QImage background;
+  const std::string chosen = run.background.empty() ? disc.cover : run.background;
+  if (!chosen.empty()) background.load(qpath(chosen));
+  for (const MenuPageLayout& page : layout.pages) {
+    progress.at(static_cast<double>(page.number - 1) / layout.pages.size());
+    const QString base = QString("menu%1").arg(page.number);
+    StillVideo video(render_menu_page(page, background));
+    TitleRequest request;
+    request.output = lum::from_qstring(work.path(base + ".mpg"));
+    const TitleResult r = write_title(video, request, cancel);
+    if (!r.ok) return r.cancelled ? failed({}, true) : failed("菜单制作失败：" + r.error);
+    if (!render_button_overlay(page, false).save(work.path(base + "-hl.png")) ||
+        !render_button_overlay(page, true).save(work.path(base + "-sel.png")) ||
+        !write_text(work.path(base + ".xml"),
+                    spumux_xml(page, base + "-hl.png", base + "-sel.png")))
+      return failed("无法写入临时文件夹");
+    ProgramRun spumux;
+    spumux.args = {"spumux", "-m", "dvd", (base + ".xml").toStdString()};
+    spumux.stdin_file = work.path(base + ".mpg").toStdString();
+    spumux.stdout_file = work.path(base + "-menu.mpg").toStdString();
+    spumux.working_folder = work.path("").toStdString();
+    const ProgramEnd end = run_program(spumux, cancel);
+    if (!end.ok()) return program_failed("spumux", end);
+    layout.menu_files.push_back(base + "-menu.mpg");
+  }
+
+  // VIDEO_TS.
+  progress.stage(0.66, 0.86, "正在用dvdauthor生成VIDEO_TS……");
+  if (!write_text(work.path("dvd.xml"), dvdauthor_xml(layout))) return failed("无法写入临时文件夹");
+  double title_mb = 0;
+  for (const QString& f : layout.title_files) title_mb += QFile(work.path(f)).size() / 1048576.0;
+  ProgramRun author;
+  author.args = {"dvdauthor", "-x", "dvd.xml"};
+  author.working_folder = work.path("").toStdString();
+  author.environment = {{"VIDEO_FORMAT", "PAL"}};
+  ProgramEnd end = run_program(author, cancel, [&](const std::string& line) {
+    const double mb = number_before(line, "MB", " at ");
+    if (mb >= 0 && title_mb > 0) progress.at(mb / title_mb);
+  });
+  if (!end.ok()) return program_failed("dvdauthor", end);
+  if (!QDir(work.path("dvd/VIDEO_TS")).exists()) return failed("dvdauthor没有生成VIDEO_TS：\n" + end.tail);
+  QDir().mkpath(work.path("dvd/AUDIO_TS"));
+
+  // The image.
+  progress.stage(0.86, 1.0, "正在用genisoimage写入光盘镜像……");
+  end = make_iso({"-dvd-video", "-udf"}, work, volume_name_for(disc), work.path("dvd"),
+                 work.path("image.iso"), run, progress);
+  if (!end.ok()) return program_failed("genisoimage", end);
+  if (!work.place(work.path("image.iso"))) return failed("无法把镜像写成 " + utf8(run.image));
+  progress.stage(1, 1, "光盘镜像已完成：" + utf8(run.image));
+  ImageResult ok;
+  ok.ok = true;
+  return ok;
+}
+
+ImageResult make_folder_image(const AuthoringDisc& disc, const ImageRun& run) {
+  Progress progress(run);
+  progress.stage(0, 0.05, "正在检查文件……");
+  std::vector<std::string> problems = image_problems(disc);
+  if (disc.cover.empty() && !disc.project.covers.empty()) problems.push_back("找不到封面图片");
+  if (!problems.empty()) {
+    std::string text = "工程引用的文件有问题，没有生成镜像：";
+    for (const auto& p : problems) text += "\n" + p;
+    return failed(text);
+  }
+  ImageWork work(run.image);
+  if (!work.ready()) return failed("无法在镜像所在的文件夹里建立临时文件夹：" + utf8(lum::folder_of(run.image)));
+  progress.stage(0.05, 1.0, "正在用genisoimage写入光盘镜像……");
+  const ProgramEnd end =
+      make_iso({"-udf", "-r", "-J", "-joliet-long", "-iso-level", "3", "-input-charset", "utf-8",
+                "-m", ".lumarest-image-*"},
+               work, volume_name_for(disc), qpath(disc.project_folder), work.path("image.iso"), run,
+               progress);
+  if (!end.ok()) return program_failed("genisoimage", end);
+  if (!work.place(work.path("image.iso"))) return failed("无法把镜像写成 " + utf8(run.image));
+  progress.stage(1, 1, "光盘镜像已完成：" + utf8(run.image));
+  ImageResult ok;
+  ok.ok = true;
+  return ok;
+}
+
+}  // namespace lumauth

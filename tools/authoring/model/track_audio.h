@@ -1,0 +1,35 @@
+#pragma once
+// What a track's audio file holds, and whether the disc can carry it as it
+// is: a DVD-Video takes DTS and AC3 at 48 kHz and LPCM at 48 or 96 kHz (16
+// or 24 bits, at most 6.144 Mbit/s); a DVD-Audio project takes MLP. Nothing
+// is ever re-encoded to make a file fit: a file that does not is refused
+// with the reason.
+#include <string>
+
+#include "disc/disc_kind.h"
+
+namespace lumauth {
+
+enum class AudioCarriage { Copy, Lpcm };
+
+struct TrackAudio {
+  bool readable = false;
+  std::string format;      // "DTS", "AC3", "WAV", "MLP" ...
+  int sample_rate = 0;
+  int channels = 0;
+  int bits = 0;            // PCM only
+  long long bit_rate = 0;  // bits per second, 0 when unknown
+  std::string layout;      // "5.1(side)", "stereo" ...
+  double seconds = 0;      // play time
+  std::string refusal;     // UTF-8; empty when the disc can carry it
+  AudioCarriage carriage = AudioCarriage::Copy;
+  bool fits() const { return readable && refusal.empty(); }
+};
+
+// Reads the file's first audio stream (GBK path) and judges it for `kind`.
+TrackAudio inspect_track_audio(const std::string& path, lum::DiscKind kind);
+
+// "1:02:03" or "4:05".
+std::string play_time_text(double seconds);
+
+}  // namespace lumauth

@@ -1,0 +1,60 @@
+#include "command_line.h"
+
+#include <chrono>
+#include <cstdio>
+
+#include "core/encoding.h"
+
+namespace lumauth {
+
+CommandLine parse_command_line(int argc, char** argv) {
+  CommandLine line;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg == "--image") {
+      if (i + 1 >= argc || std::string(argv[i + 1]).empty()) {
+        line.error = "--image 后面要写镜像文件名";
+        return line;
+      }
+      line.image = lum::utf8_to_gbk(argv[++i]);
+    } else if (line.project.empty() && !arg.empty()) {
+      line.project = lum::utf8_to_gbk(arg);
+    } else {
+      line.error = "多余的参数：" + arg;
+      return line;
+    }
+  }
+  if (!line.image.empty() && line.project.empty()) line.error = "--image 需要一个工程文件";
+  return line;
+}
+
+int run_image_command(const CommandLine& line, lum::ProjectFamily family, const char* program,
+                      const std::function<ImageResult(const AuthoringDisc&, const ImageRun&)>& job) {
+  const OpenResult opened = open_authoring_disc(line.project, family);
+  if (!opened.disc) {
+    std::fprintf(stderr, "%s: error: %s\n", program, opened.error.c_str());
+    return 2;
+  }
+  ImageRun run;
+  run.image = line.image;
+  int last = -1;
+  auto shown = std::chrono::steady_clock::now() - std::chrono::seconds(1);
+  run.progress = [&](double f, const std::string&) {
+    const int percent = static_cast<int>(f * 100);
+    const auto now = std::chrono::steady_clock::now();
+    if (percent > last && (now - shown > std::chrono::milliseconds(200) || percent == 100)) {
+      std::fprintf(stderr, "progress %d\n", percent);
+      last = percent;
+      shown = now;
+    }
+  };
+  const ImageResult r = job(*opened.disc, run);
+  if (!r.ok) {
+    std::fprintf(stderr, "%s: error: %s\n", program, r.error.c_str());
+    return 1;
+  }
+  std::fprintf(stderr, "%s: %s\n", program, lum::gbk_to_utf8(line.image).c_str());
+  return 0;
+}
+
+}  // namespace lumauth

@@ -1,0 +1,27 @@
+#pragma once
+// What both stand-ins accept on their command line:
+//   <exe> [project]                  open the window (with the project)
+//   <exe> project --image out.iso    write the image without a window; the
+//                                    exit status is 0 only when it is complete
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "model/disc_image.h"
+
+namespace lumauth {
+
+struct CommandLine {
+  std::string project;  // GBK, may be empty
+  std::string image;    // GBK, empty: open the window
+  std::string error;    // UTF-8, when the arguments make no sense
+};
+
+CommandLine parse_command_line(int argc, char** argv);
+
+// Opens the project, writes the image with `job`, prints "progress N" lines
+// and the outcome on stderr. Returns the exit status.
+int run_image_command(const CommandLine& line, lum::ProjectFamily family, const char* program,
+                      const std::function<ImageResult(const AuthoringDisc&, const ImageRun&)>& job);
+
+}  // namespace lumauth

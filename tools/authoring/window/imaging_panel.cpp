@@ -1,0 +1,77 @@
+#include "imaging_panel.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace lumauth {
+
+ImagingPanel::ImagingPanel(QWidget* parent) : QWidget(parent) {
+  make_ = new QPushButton(QStringLiteral("制作光盘镜像(&M)"), this);
+  make_->setObjectName("make_image");
+  cancel_ = new QPushButton(QStringLiteral("取消"), this);
+  cancel_->setObjectName("cancel_image");
+  cancel_->setEnabled(false);
+  bar_ = new QProgressBar(this);
+  bar_->setObjectName("image_progress");
+  bar_->setRange(0, 1000);
+  bar_->setValue(0);
+  status_ = new QLabel(this);
+  status_->setObjectName("image_status");
+  status_->setWordWrap(true);
+  status_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  auto* row = new QHBoxLayout;
+  row->addWidget(make_);
+  row->addWidget(bar_, 1);
+  row->addWidget(cancel_);
+  auto* box = new QVBoxLayout(this);
+  box->setContentsMargins(0, 0, 0, 0);
+  box->addLayout(row);
+  box->addWidget(status_);
+  connect(make_, &QPushButton::clicked, this, &ImagingPanel::start);
+  connect(cancel_, &QPushButton::clicked, this, [this] {
+    runner_.cancel();
+    status_->setText(QStringLiteral("正在取消……"));
+  });
+  connect(&runner_, &ImageRunner::progressed, this, [this](double f, const QString& what) {
+    bar_->setValue(static_cast<int>(f * 1000));
+    status_->setStyleSheet({});
+    status_->setText(what);
+  });
+  connect(&runner_, &ImageRunner::finished, this,
+          [this](bool ok, bool cancelled, const QString& message) {
+            make_->setEnabled(true);
+            cancel_->setEnabled(false);
+            if (ok) {
+              bar_->setValue(1000);
+            } else {
+              bar_->setValue(0);
+              show_message(message, !cancelled);
+            }
+            emit done(ok);
+          });
+}
+
+void ImagingPanel::set_job(ImageJob job, std::function<ImageRun()> make_run) {
+  job_ = std::move(job);
+  make_run_ = std::move(make_run);
+}
+
+void ImagingPanel::set_enabled_for_disc(bool ok) { make_->setEnabled(ok && !runner_.running()); }
+
+void ImagingPanel::show_message(const QString& text, bool problem) {
+  status_->setStyleSheet(problem ? "color: #c00000; font-weight: bold;" : "");
+  status_->setText(text);
+}
+
+void ImagingPanel::start() {
+  if (!job_ || runner_.running()) return;
+  make_->setEnabled(false);
+  cancel_->setEnabled(true);
+  bar_->setValue(0);
+  runner_.start(job_, make_run_());
+}
+
+}  // namespace lumauth
