@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "core/encoding.h"
+#include "core/paths.h"
 #include "disc/fit_to_placeholder.h"
 #include "disc/project_format.h"
 #include "disc/project_templates.h"

@@ -49,7 +49,9 @@ TEST(MenuLayout, SixteenTracksToAPageWithPreviousAndNextButtons) {
         }
         EXPECT_EQ(b.area.left() % 2 + b.area.top() % 2 + b.area.width() % 2 + b.area.height() % 2, 0);
         for (const MenuButtonSpot& other : p.buttons)
-          if (&other != &b) EXPECT_FALSE(b.area.intersects(other.area)) << b.name.toStdString();
+          if (&other != &b) {
+            EXPECT_FALSE(b.area.intersects(other.area)) << b.name.toStdString();
+          }
       }
       EXPECT_EQ(track_buttons, p.number == c.pages ? c.last_page_tracks : 16);
       QStringList want;
