@@ -5,11 +5,13 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QImage>
 #include <QImageReader>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <functional>
 
 #include "app/disc_window.h"
@@ -100,6 +102,83 @@ TEST(DiscWindowMaker, PicturesComeFromTheDesignersPool) {
     EXPECT_NE(std::find(state.picture_pool.begin(), state.picture_pool.end(), r),
               state.picture_pool.end())
         << r;
+  }
+}
+
+// Picture modes 2 to 4 as a user sets them up: the mode box asks for the
+// picture folder, and making the disc gives each track its picture from
+// that pool: a random one (the only one here), or the picture named like the
+// track on the design canvas (3) or alone on the picture canvas (4). The
+// cover keeps the canvas as it was.
+TEST(DiscWindowMaker, PictureModesTakeTheTracksPicturesFromThePool) {
+  const QColor plain(88, 48, 224), red(220, 30, 30), green(30, 200, 60), blue(40, 60, 230);
+  struct Case {
+    int mode;
+    const char* folder;  // under pics/
+    QColor first, second;
+  } cases[] = {
+      {2, "one/", blue, blue},
+      {3, "tracks/", red, green},
+      {4, "tracks/", red, green},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mode);
+    TempFolder tmp;
+    GlobalState state;
+    state.drive_root = tmp.make_folder("drive/");
+    state.output_root = tmp.make_folder("out/");
+    for (const auto& t : conversion_targets()) tmp.make_folder(std::string("out/") + t.subfolder);
+    for (const char* f : {"背景/", "光盘/", "音轨/"}) tmp.make_folder("out/" + G(f));
+    state.disc_track_paths = {tmp.write("music/a.dts", "dts a"), tmp.write("music/b.dts", "dts b")};
+    auto picture = [&](const std::string& name, QColor colour) {
+      QImage image(360, 288, QImage::Format_RGB32);
+      image.fill(colour);
+      tmp.make_folder("pics/" + name.substr(0, name.rfind('/') + 1));
+      ASSERT_TRUE(image.save(to_qstring(tmp.path() + "pics/" + name)));
+    };
+    picture("tracks/a.jpg", red);
+    picture("tracks/sub/b.bmp", green);
+    picture("one/only.jpg", blue);
+
+    MusicList list;
+    RecordingWorkPanel panel;
+    ScriptedDialogs dialogs;
+    dialogs.folder_answers.push_back(tmp.path() + "pics/" + c.folder);
+    dialogs.save_answers.push_back(state.output_root + G("光盘/") + "Disc.dal");
+    RecordingShell shell;
+    doubles::ScriptRunner runner;
+    runner.script = [](const ToolCommand&) {
+      return std::string("DTS, 5.1 channels, 0:00:01, 1510kbps, 48kHz\r\n");
+    };
+    UnavailableSurCodeEncoder surcode;
+    DiscWindow window(CommandContext{state, list, panel, dialogs, shell, runner, "/prog/"});
+    window.set_make_disc([&](DiscWindow& w) {
+      make_disc_from_window(w, surcode, tmp.path() + "record.txt");
+    });
+    window.show();
+    QComboBox* mode = window.findChild<QComboBox*>(QString::fromUtf8("换图模式"));
+    ASSERT_NE(mode, nullptr);
+    mode->setCurrentIndex(c.mode);
+    emit mode->activated(c.mode);
+    ASSERT_EQ(window.options().picture_mode, c.mode) << "a track had no picture";
+    window.make_disc();
+
+    // A spot no label, handle or logo strip covers.
+    const std::string pictures = state.output_root + G("光盘/") + "Disc/" + G("图片/");
+    auto colour_of = [&](const std::string& name) {
+      QImage image(to_qstring(pictures + name));
+      EXPECT_EQ(image.size(), QSize(720, 576)) << name;
+      return image.isNull() ? QColor() : image.pixelColor(12, 340);
+    };
+    auto near = [](QColor a, QColor b) {
+      return std::abs(a.red() - b.red()) < 16 && std::abs(a.green() - b.green()) < 16 &&
+             std::abs(a.blue() - b.blue()) < 16;
+    };
+    const QColor cover = colour_of(G("封面.jpg"));
+    const QColor first = colour_of("01.A.jpg"), second = colour_of("02.B.jpg");
+    EXPECT_TRUE(near(cover, plain)) << cover.name().toStdString();
+    EXPECT_TRUE(near(first, c.first)) << first.name().toStdString();
+    EXPECT_TRUE(near(second, c.second)) << second.name().toStdString();
   }
 }
 
