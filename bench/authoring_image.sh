@@ -38,6 +38,7 @@ start=$(date +%s.%N)
   "$disc/Bench Disc.dal" --image "$WORK/standin.iso" 2>"$WORK/standin.log" || {
   cat "$WORK/standin.log"; exit 1; }
 standin=$(awk -v s="$start" -v e="$(date +%s.%N)" 'BEGIN { printf "%.2f", e - s }')
+standin_titles=$(lsdvd "$WORK/standin.iso" 2>/dev/null | grep -c '^Title:' || true)
 rm -f "$WORK/standin.iso"
 sync
 
@@ -55,7 +56,9 @@ for t in $(seq -w 1 "$TRACKS"); do
   for _ in $(seq 1 $(( $(echo "l($SECONDS_PER_TRACK * 25 / 15 + 1) / l(2)" | bc -l | cut -d. -f1) + 1 ))); do
     cat "$hand/loop.m2v" "$hand/loop.m2v" > "$hand/loop2.m2v" && mv "$hand/loop2.m2v" "$hand/loop.m2v"
   done
-  "${FF[@]}" -framerate 25 -f mpegvideo -i "$hand/loop.m2v" \
+  # (-v fatal: without buffer figures for the looped stream the muxer warns
+  # about its buffer model on every packet.)
+  ffmpeg -nostdin -v fatal -y -framerate 25 -f mpegvideo -i "$hand/loop.m2v" \
     -i "$disc/曲目/$t.Track $t.dts" -map 0:v -map 1:a -c copy -shortest -f dvd "$hand/title$t.mpg"
   rm -f "$hand/loop.m2v"
   titles+="<pgc><vob file=\"title$t.mpg\"/><post>$([ "$t" = "$(seq -w 1 "$TRACKS" | tail -1)" ] && echo 'call menu;' || echo "jump title $((10#$t + 1));")</post></pgc>"
@@ -84,7 +87,7 @@ genisoimage -quiet -dvd-video -udf -V BENCH_DISC -o "$WORK/hand.iso" "$hand/dvd"
 byhand=$(awk -v s="$start" -v e="$(date +%s.%N)" 'BEGIN { printf "%.2f", e - s }')
 
 titles_seen=$(lsdvd "$WORK/hand.iso" 2>/dev/null | grep -c '^Title:' || true)
-echo "disc: $TRACKS tracks, $MINUTES minutes of 5.1 DTS (by-hand image: $titles_seen titles)"
+echo "disc: $TRACKS tracks, $MINUTES minutes of 5.1 DTS (titles in the images: stand-in $standin_titles, by hand $titles_seen)"
 echo "stand-in: ${standin} s, peak memory $(( $(cat "$WORK/rss") / 1024 )) MB (goal < 200 MB)"
 echo "by hand:  ${byhand} s"
 awk -v a="$standin" -v b="$byhand" 'BEGIN { printf "ratio stand-in / by hand: %.3f (goal <= 1.1)\n", a / b }'
