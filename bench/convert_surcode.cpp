@@ -14,6 +14,7 @@
 #include "convert/surcode_encoding.h"
 #include "convert/surcode_options.h"
 #include "core/encoding.h"
+#include "platform/file_ops.h"
 #include "platform/registry_store.h"
 #include "platform/x11_desktop_apps.h"
 
@@ -130,8 +131,10 @@ void BM_ProgramCpuWhileSurCodeEncodes(benchmark::State& state) {
   lum::GlobalState gs;
   gs.drive_root = scene.root;
   gs.output_root = scene.root + "out/";
-  sfs::create_directories(gs.output_root + "DTS(CD)");
-  sfs::create_directories(gs.output_root + lum::G("音轨"));
+  // The program's paths are GBK; the file system's names are UTF-8.
+  lum::fs::make_folder(gs.output_root);
+  lum::fs::make_folder(gs.output_root + "DTS(CD)/");
+  lum::fs::make_folder(gs.output_root + lum::G("音轨/"));
   gs.app_path(lum::AppKind::SurCodeCdProDts) = LUMAREST_SURCODE_DIR "/surcodedts.exe";
   lum::Platform platform(scene.paths());
   QuietPanel panel;

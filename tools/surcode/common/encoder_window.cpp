@@ -52,16 +52,21 @@ class EncoderWindow {
     create();
     load_options();
     for (;;) {
-      XFlush(d_);
-      pollfd fds[2] = {{ConnectionNumber(d_), POLLIN, 0}, {g_signal_pipe[0], POLLIN, 0}};
-      ::poll(fds, 2, worker_ ? 100 : -1);
-      if (fds[1].revents & POLLIN) return quit();
       while (XPending(d_)) {
         XEvent e;
         XNextEvent(d_, &e);
         if (!handle(e)) return quit();
       }
       if (worker_) follow_encoding();
+      // Naming a part asks the server for atoms, and Xlib then reads the
+      // events that came meanwhile into its own queue, where poll() cannot
+      // see them: a click queued so would wait for the next event. Wait on
+      // the connection only while that queue is empty (XPending also sends
+      // what is buffered).
+      const bool queued = XPending(d_) > 0;
+      pollfd fds[2] = {{ConnectionNumber(d_), POLLIN, 0}, {g_signal_pipe[0], POLLIN, 0}};
+      ::poll(fds, 2, queued ? 0 : worker_ ? 100 : -1);
+      if (fds[1].revents & POLLIN) return quit();
     }
   }
 
