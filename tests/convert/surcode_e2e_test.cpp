@@ -14,6 +14,7 @@
 #include "core/paths.h"
 #include "core/tool_runner.h"
 #include "support/media_fixtures.h"
+#include "support/desktop_lock.h"
 #include "support/wait_for_file.h"
 
 // Xlib after Qt: its macros (None, Bool...) would break Qt's headers.
@@ -84,6 +85,7 @@ struct SurCodeE2E : ::testing::Test, CommandSandbox {
   ToolRunner runner;
   CommandContext ctx{state, list, panel, dialogs, shell, runner, ""};
   SurCodeEncoder encoder{SurCodeContext{state, panel, runner, platform}};
+  lum::testing::DesktopLock desktop_lock;  // held until the test has ended its stand-ins
   std::string saved_xdg;
 
   void SetUp() override {

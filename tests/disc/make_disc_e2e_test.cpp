@@ -17,6 +17,7 @@
 #include "recording_disc_window.h"
 #include "support/media_fixtures.h"
 #include "support/recording_shell.h"
+#include "support/desktop_lock.h"
 #include "support/scripted_dialogs.h"
 #include "support/temp_folder.h"
 #include "test_library.h"
@@ -129,6 +130,7 @@ TEST_F(MakeDiscE2E, ADiscMadeOnceIsInFormTheSecondTime) {
 TEST_F(MakeDiscE2E, ADvdAudioDiscEncodesItsTrackWithSurCodeMlp) {
   const char* display = std::getenv("DISPLAY");
   if (!display || !*display) GTEST_SKIP() << "no X server on $DISPLAY (scripts/test.sh starts Xvfb)";
+  lum::testing::DesktopLock desktop_lock;
   // The stand-in finds the registry store the XDG way, as the program does.
   const std::string config = tmp.make_folder("config/");
   const char* xdg = std::getenv("XDG_CONFIG_HOME");

@@ -14,6 +14,7 @@
 #include "platform/x11_desktop_apps.h"
 #include "surcode/common/dts_cd_stream.h"
 #include "surcode/common/mlp_stream.h"
+#include "support/desktop_lock.h"
 #include "tool_harness.h"
 
 // Xlib after Qt: its macros (None, Bool...) would break Qt's headers.
@@ -63,6 +64,7 @@ TEST(SurCodeStandIn, MajorSyncRewriteRefusesWhatItDoesNotKnow) {
 // One stand-in started with options written into a registry store of the
 // test's own, found and clicked through its window.
 struct StandInRun : ::testing::Test {
+  lum::testing::DesktopLock desktop_lock;
   TempDir dir;
   std::string saved_xdg;
   lum::X11DesktopApps desktop;
