@@ -23,15 +23,7 @@ export ASAN_OPTIONS="log_path=$reports/asan:detect_leaks=1:exitcode=86"
 export UBSAN_OPTIONS="log_path=$reports/ubsan:print_stacktrace=1:halt_on_error=1:exitcode=86"
 export LSAN_OPTIONS="suppressions=$supp/lsan.supp:print_suppressions=0"
 
-display="${LUMAREST_TEST_DISPLAY:-:98}"  # another number where that one is taken
-if ! xdpyinfo -display "$display" >/dev/null 2>&1; then
-  Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-  xvfb_pid=$!
-  trap 'kill $xvfb_pid 2>/dev/null || true' EXIT
-  for _ in $(seq 50); do xdpyinfo -display "$display" >/dev/null 2>&1 && break; sleep 0.1; done
-fi
-export DISPLAY="$display"
-export QT_QPA_PLATFORM=offscreen
+source scripts/test_display.sh :98
 
 status=0
 ctest --test-dir "$build" --output-on-failure -j2 --timeout 1800 || status=1
