@@ -1,13 +1,7 @@
 #include "window/discwelder_window.h"
 
-#include <QCloseEvent>
-#include <QFileDialog>
-#include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
-#include <QPushButton>
 #include <QTreeWidget>
-#include <QVBoxLayout>
 
 #include "core/encoding.h"
 #include "core/paths.h"
@@ -21,13 +15,13 @@ namespace lumauth {
 namespace {
 
 QString q(const std::string& gbk) { return lum::to_qstring(gbk); }
-enum Column { Picture, Number, Title, Audio, Layout, Time, State, ColumnCount };
+enum Column { Picture, Number, Title, Audio, Layout, Time, State };
 
 }  // namespace
 
-DiscWelderWindow::DiscWelderWindow(QWidget* parent) : QWidget(parent) {
-  setWindowTitle(QStringLiteral("discWelder CHROME"));
-  resize(1100, 760);
+DiscWelderWindow::DiscWelderWindow(QWidget* parent)
+    : ProjectWindow(lum::ProjectFamily::DiscWelder, QStringLiteral("discWelder CHROME"),
+                    QStringLiteral("请打开一个discWelder CHROME工程（.wld）。"), parent) {
   auto* note = new QLabel(
       QStringLiteral("注意：这里写出的镜像只是把光盘文件夹（工程、MLP音轨和图片）原样装进"
                      "ISO 9660 / UDF镜像，供DVD-Audio制作程序使用；它不是可以播放的DVD-Audio光盘"
@@ -36,72 +30,15 @@ DiscWelderWindow::DiscWelderWindow(QWidget* parent) : QWidget(parent) {
   note->setObjectName("image_note");
   note->setWordWrap(true);
   note->setStyleSheet("color: #a04000; font-weight: bold; border: 1px solid #a04000; padding: 6px;");
-  summary_ = new QLabel(QStringLiteral("请打开一个discWelder CHROME工程（.wld）。"), this);
-  summary_->setObjectName("disc_summary");
-  summary_->setWordWrap(true);
-  summary_->setTextInteractionFlags(Qt::TextSelectableByMouse);
-  cover_ = new QLabel(this);
-  cover_->setObjectName("cover");
-  cover_->setFixedSize(240, 192);
-  auto* open = new QPushButton(QStringLiteral("打开工程……"), this);
-  connect(open, &QPushButton::clicked, this, [this] {
-    const QString path = QFileDialog::getOpenFileName(this, QStringLiteral("打开工程"), {},
-                                                      QStringLiteral("discWelder CHROME工程 (*.wld)"));
-    if (!path.isEmpty()) open_project(lum::from_qstring(path));
-  });
-  tracks_ = new QTreeWidget(this);
-  tracks_->setObjectName("tracks");
+  build(QStringLiteral("discWelder CHROME工程 (*.wld)"),
+        {QStringLiteral("图片"), QStringLiteral("编号"), QStringLiteral("标题"), QStringLiteral("MLP音轨"),
+         QStringLiteral("声道布局"), QStringLiteral("时长"), QStringLiteral("状态")},
+        [this](const ImageRun& run) { return make_folder_image(*disc_, run); }, {}, note);
   tracks_->setRootIsDecorated(false);
-  tracks_->setColumnCount(ColumnCount);
-  tracks_->setHeaderLabels({QStringLiteral("图片"), QStringLiteral("编号"), QStringLiteral("标题"),
-                            QStringLiteral("MLP音轨"), QStringLiteral("声道布局"),
-                            QStringLiteral("时长"), QStringLiteral("状态")});
-  tracks_->setIconSize(QSize(96, 77));
-  tracks_->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
-  panel_ = new ImagingPanel(this);
-  panel_->set_enabled_for_disc(false);
-  panel_->set_job([this](const ImageRun& run) { return make_folder_image(*disc_, run); },
-                  [this] {
-                    ImageRun run;
-                    run.image = default_image_path(*disc_);
-                    return run;
-                  });
-  auto* side = new QVBoxLayout;
-  side->addWidget(cover_);
-  side->addWidget(open);
-  side->addStretch();
-  auto* top = new QHBoxLayout;
-  top->addWidget(summary_, 1);
-  top->addLayout(side);
-  auto* box = new QVBoxLayout(this);
-  box->addWidget(note);
-  box->addLayout(top);
-  box->addWidget(tracks_, 1);
-  box->addWidget(panel_);
-}
-
-bool DiscWelderWindow::open_project(const std::string& path) {
-  if (panel_->busy()) return false;
-  OpenResult opened = open_authoring_disc(path, lum::ProjectFamily::DiscWelder);
-  if (!opened.disc) {
-    disc_.reset();
-    tracks_->clear();
-    cover_->clear();
-    summary_->setText(QStringLiteral("没有打开工程。"));
-    panel_->set_enabled_for_disc(false);
-    panel_->show_message(QString::fromStdString(opened.error), true);
-    return false;
-  }
-  disc_ = std::move(opened.disc);
-  show_disc();
-  return true;
 }
 
 void DiscWelderWindow::show_disc() {
   const AuthoringDisc& d = *disc_;
-  setWindowTitle(q(d.disc_name) + QStringLiteral(" - discWelder CHROME"));
-  cover_->setPixmap(thumbnail(d.cover, 240, 192));
-  tracks_->clear();
   int problems = 0;
   double seconds = 0;
   for (const AuthoringTrack& t : d.tracks) {
@@ -128,10 +65,7 @@ void DiscWelderWindow::show_disc() {
     }
     ++problems;
     row->setText(State, state.join(QStringLiteral("；")));
-    row->setForeground(State, QColor(200, 0, 0));
-    QFont bold = row->font(State);
-    bold.setBold(true);
-    row->setFont(State, bold);
+    mark_problem(row, State);
   }
   if (d.cover.empty()) ++problems;
   summary_->setText(QStringLiteral("<b>DVD-Audio</b><br>工程：%1<br>%2首曲目，共%3<br>封面：%4<br>镜像：%5")
@@ -146,16 +80,6 @@ void DiscWelderWindow::show_disc() {
     panel_->show_message(QStringLiteral("工程引用的文件有%1处缺少或不可用，请先处理。").arg(problems), true);
   else
     panel_->show_message(QStringLiteral("文件齐全，可以制作光盘镜像。"), false);
-}
-
-void DiscWelderWindow::closeEvent(QCloseEvent* event) {
-  if (panel_->busy()) {
-    panel_->cancel();
-    event->ignore();
-    connect(panel_, &ImagingPanel::done, this, &QWidget::close, Qt::SingleShotConnection);
-    return;
-  }
-  event->accept();
 }
 
 }  // namespace lumauth

@@ -107,15 +107,7 @@ void encode_dts_cd(ChannelFiles& input, const std::string& output, EncodeProgres
                          out.write(words.data(), words.size());
                          data_bytes += words.size();
                        });
-  std::array<std::vector<int32_t>, kSpeakers> speakers;
-  for (;;) {
-    if (progress.cancel) return;
-    const int n = input.read(encoder.frame_size(), speakers);
-    if (n == 0) break;
-    encoder.encode(speakers, n);
-    progress.samples_done += n;
-  }
-  encoder.finish();
+  if (!encode_all(input, encoder, progress)) return;
   if (data_bytes == 0) fail("the channel files hold no samples");
   if (data_bytes + 36 > 0xFFFFFFFFull) fail("the output would pass 4 GiB");
   if (std::fseek(out.file(), 0, SEEK_SET) != 0) fail("cannot write the output " + output);

@@ -72,4 +72,17 @@ void FrameEncoder::drain() {
   }
 }
 
+bool encode_all(ChannelFiles& input, FrameEncoder& encoder, EncodeProgress& progress) {
+  std::array<std::vector<int32_t>, kSpeakers> speakers;
+  for (;;) {
+    if (progress.cancel) return false;
+    const int n = input.read(encoder.frame_size(), speakers);
+    if (n == 0) break;
+    encoder.encode(speakers, n);
+    progress.samples_done += n;
+  }
+  encoder.finish();
+  return true;
+}
+
 }  // namespace lumt::surcode

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "surcode/common/channel_files.h"
+#include "surcode/common/encode_progress.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -48,5 +49,10 @@ class FrameEncoder {
   AVPacket* pkt_ = nullptr;
   int64_t pts_ = 0;
 };
+
+// Feeds every sample of `input` through `encoder`, counting them in
+// `progress`, and finishes it. False when cancelled on the way (the encoder
+// is then left unfinished and the output is not to be kept).
+bool encode_all(ChannelFiles& input, FrameEncoder& encoder, EncodeProgress& progress);
 
 }  // namespace lumt::surcode

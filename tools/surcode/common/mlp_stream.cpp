@@ -103,15 +103,7 @@ void encode_mlp(ChannelFiles& input, int code, const std::string& output, Encode
         }
         out.write(unit.data(), unit.size());
       });
-  std::array<std::vector<int32_t>, kSpeakers> speakers;
-  for (;;) {
-    if (progress.cancel) return;
-    const int n = input.read(encoder.frame_size(), speakers);
-    if (n == 0) break;
-    encoder.encode(speakers, n);
-    progress.samples_done += n;
-  }
-  encoder.finish();
+  if (!encode_all(input, encoder, progress)) return;
   if (!synced) fail("the channel files hold no samples");
   if (progress.cancel) return;
   out.commit();
