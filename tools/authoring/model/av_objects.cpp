@@ -4,7 +4,7 @@
 
 namespace lumauth {
 
-Input open_media(const std::string& gbk_path) {
+lumt::InputContextHolder open_media(const std::string& gbk_path) {
   AVFormatContext* ctx = nullptr;
   const std::string url = "file:" + lum::gbk_to_utf8(gbk_path);
   AVDictionary* options = nullptr;
@@ -13,7 +13,7 @@ Input open_media(const std::string& gbk_path) {
   const int rc = avformat_open_input(&ctx, url.c_str(), nullptr, &options);
   av_dict_free(&options);
   if (rc < 0) return nullptr;
-  Input input(ctx);
+  lumt::InputContextHolder input(ctx);
   if (avformat_find_stream_info(ctx, nullptr) < 0) return nullptr;
   return input;
 }

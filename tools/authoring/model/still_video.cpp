@@ -92,8 +92,8 @@ std::vector<std::string> StillVideo::encode(int frames) {
     error_ = "没有MPEG-2视频编码器";
     return {};
   }
-  Frame frame(av_frame_alloc());
-  Packet packet(av_packet_alloc());
+  lumt::FrameHolder frame(av_frame_alloc());
+  lumt::PacketHolder packet(av_packet_alloc());
   if (!frame || !packet) return {};
   frame->format = AV_PIX_FMT_YUV420P;
   frame->width = kDvdWidth;
@@ -101,7 +101,7 @@ std::vector<std::string> StillVideo::encode(int frames) {
   if (av_frame_get_buffer(frame.get(), 0) < 0) return {};
   fill_yuv(picture_, frame.get());
   for (int q : kQualitySteps) {
-    CodecContext ctx(avcodec_alloc_context3(codec));
+    lumt::CodecContextHolder ctx(avcodec_alloc_context3(codec));
     if (!ctx) return {};
     ctx->width = kDvdWidth;
     ctx->height = kDvdHeight;

@@ -150,7 +150,7 @@ class TitleMux {
       const std::vector<std::string> coded = video_.group(n, frames_);
       if (coded.empty()) return error(video_.error());
       for (size_t i = 0; i < coded.size(); ++i) {
-        Packet p(av_packet_alloc());
+        lumt::PacketHolder p(av_packet_alloc());
         if (!p || av_new_packet(p.get(), static_cast<int>(coded[i].size())) < 0) return error("内存不足");
         std::memcpy(p->data, coded[i].data(), coded[i].size());
         p->pts = p->dts = av_rescale_q(frames_ + static_cast<long long>(i), kFrameTime, vst_->time_base);
@@ -193,7 +193,7 @@ class TitleMux {
   }
 
   bool write_audio(const TitleRequest& r) {
-    Packet pkt(av_packet_alloc());
+    lumt::PacketHolder pkt(av_packet_alloc());
     if (!pkt) return error("内存不足");
     long long packets = 0;
     for (;;) {
@@ -228,7 +228,7 @@ class TitleMux {
 
   bool decode(AVPacket* pkt) {
     if (avcodec_send_packet(decoder_.get(), pkt) < 0) return error("WAV音频解读失败");
-    Frame f(av_frame_alloc());
+    lumt::FrameHolder f(av_frame_alloc());
     if (!f) return error("内存不足");
     while (avcodec_receive_frame(decoder_.get(), f.get()) == 0) {
       if (av_audio_fifo_write(fifo_.get(), reinterpret_cast<void**>(f->extended_data),
@@ -303,17 +303,17 @@ class TitleMux {
   StillVideo& video_;
   const std::atomic<bool>& cancel_;
   const std::function<void(double)>& progress_;
-  Input in_;
+  lumt::InputContextHolder in_;
   AVStream* in_st_ = nullptr;
   int index_ = -1;
   int rate_ = 0;
   bool lpcm_ = false;
   int64_t input_size_ = 0;
-  CodecContext decoder_, encoder_;
-  SampleFifo fifo_;
-  Frame enc_frame_;
-  Packet packet_;
-  Output out_;
+  lumt::CodecContextHolder decoder_, encoder_;
+  lumt::FifoHolder fifo_;
+  lumt::FrameHolder enc_frame_;
+  lumt::PacketHolder packet_;
+  lumt::OutputContextHolder out_;
   AVStream* vst_ = nullptr;
   AVStream* ast_ = nullptr;
   long long samples_ = 0;  // audio written, in samples

@@ -42,7 +42,7 @@ std::string format_of(AVCodecID id) {
 constexpr int64_t kMostBytesCounted = 8 << 20;
 
 double counted_duration(AVFormatContext* ctx, AVStream* st) {
-  Packet pkt(av_packet_alloc());
+  lumt::PacketHolder pkt(av_packet_alloc());
   if (!pkt) return 0;
   int64_t ticks = 0, bytes = 0;
   bool whole = true;
@@ -105,7 +105,7 @@ std::string refusal_for(const TrackAudio& a, AVCodecID id, lum::DiscKind kind) {
 
 TrackAudio inspect_track_audio(const std::string& path, lum::DiscKind kind) {
   TrackAudio a;
-  Input input = open_media(path);
+  lumt::InputContextHolder input = open_media(path);
   if (!input) {
     a.refusal = "无法读取音频文件，文件已损坏或不是音频";
     return a;
