@@ -109,18 +109,37 @@ ImageResult program_failed(const char* what, const ProgramEnd& end) {
   return failed(std::string(what) + "出错（退出码" + std::to_string(end.exit_code) + "）：\n" + end.tail);
 }
 
-ProgramEnd make_iso(const std::vector<std::string>& options, const ImageWork& work,
-                    const std::string& volume, const QString& root, const QString& iso,
-                    const ImageRun& run, Progress& progress) {
+// The image's last stage: genisoimage writes it into the work folder, from
+// where it takes its name once complete.
+ImageResult write_iso(const std::vector<std::string>& options, ImageWork& work, const std::string& volume,
+                      const QString& root, const ImageRun& run, Progress& progress, double from) {
+  progress.stage(from, 1.0, "正在用genisoimage写入光盘镜像……");
+  const QString iso = work.path("image.iso");
   ProgramRun p;
   p.args = {"genisoimage"};
   p.args.insert(p.args.end(), options.begin(), options.end());
   p.args.insert(p.args.end(), {"-V", volume, "-o", iso.toStdString(), root.toStdString()});
-  (void)work;
-  return run_program(p, cancel_of(run), [&](const std::string& line) {
+  const ProgramEnd end = run_program(p, cancel_of(run), [&](const std::string& line) {
     const double percent = number_before(line, "% done");
     if (percent >= 0) progress.at(percent / 100);
   });
+  if (!end.ok()) return program_failed("genisoimage", end);
+  if (!work.place(iso)) return failed("无法把镜像写成 " + utf8(run.image));
+  progress.stage(1, 1, "光盘镜像已完成：" + utf8(run.image));
+  ImageResult ok;
+  ok.ok = true;
+  return ok;
+}
+
+// No image while the disc has problems: `heading`, then one problem a line.
+ImageResult refused(const std::string& heading, const std::vector<std::string>& problems) {
+  std::string text = heading;
+  for (const auto& p : problems) text += "\n" + p;
+  return failed(text);
+}
+
+ImageResult no_work_folder(const ImageRun& run) {
+  return failed("无法在镜像所在的文件夹里建立临时文件夹：" + utf8(lum::folder_of(run.image)));
 }
 
 }  // namespace
@@ -176,13 +195,9 @@ ImageResult make_dvd_video_image(const AuthoringDisc& disc, const ImageRun& run)
   Progress progress(run);
   progress.stage(0, 0.02, "正在检查音频文件……");
   const std::vector<std::string> problems = image_problems(disc);
-  if (!problems.empty()) {
-    std::string text = "这些曲目不能放进DVD-Video，没有生成镜像：";
-    for (const auto& p : problems) text += "\n" + p;
-    return failed(text);
-  }
+  if (!problems.empty()) return refused("这些曲目不能放进DVD-Video，没有生成镜像：", problems);
   ImageWork work(run.image);
-  if (!work.ready()) return failed("无法在镜像所在的文件夹里建立临时文件夹：" + utf8(lum::folder_of(run.image)));
+  if (!work.ready()) return no_work_folder(run);
 
   // Titles, weighted by the size of their audio.
   std::vector<double> sizes;
@@ -258,7 +273,7 @@ ImageResult make_dvd_video_image(const AuthoringDisc& disc, const ImageRun& run)
   author.args = {"dvdauthor", "-x", "dvd.xml"};
   author.working_folder = work.path("").toStdString();
   author.environment = {{"VIDEO_FORMAT", "PAL"}};
-  ProgramEnd end = run_program(author, cancel, [&](const std::string& line) {
+  const ProgramEnd end = run_program(author, cancel, [&](const std::string& line) {
     const double mb = number_before(line, "MB", " at ");
     if (mb >= 0 && title_mb > 0) progress.at(mb / title_mb);
   });
@@ -267,15 +282,7 @@ ImageResult make_dvd_video_image(const AuthoringDisc& disc, const ImageRun& run)
   QDir().mkpath(work.path("dvd/AUDIO_TS"));
 
   // The image.
-  progress.stage(0.86, 1.0, "正在用genisoimage写入光盘镜像……");
-  end = make_iso({"-dvd-video", "-udf"}, work, volume_name_for(disc), work.path("dvd"),
-                 work.path("image.iso"), run, progress);
-  if (!end.ok()) return program_failed("genisoimage", end);
-  if (!work.place(work.path("image.iso"))) return failed("无法把镜像写成 " + utf8(run.image));
-  progress.stage(1, 1, "光盘镜像已完成：" + utf8(run.image));
-  ImageResult ok;
-  ok.ok = true;
-  return ok;
+  return write_iso({"-dvd-video", "-udf"}, work, volume_name_for(disc), work.path("dvd"), run, progress, 0.86);
 }
 
 ImageResult make_folder_image(const AuthoringDisc& disc, const ImageRun& run) {
@@ -283,25 +290,12 @@ ImageResult make_folder_image(const AuthoringDisc& disc, const ImageRun& run) {
   progress.stage(0, 0.05, "正在检查文件……");
   std::vector<std::string> problems = image_problems(disc);
   if (disc.cover.empty() && !disc.project.covers.empty()) problems.push_back("找不到封面图片");
-  if (!problems.empty()) {
-    std::string text = "工程引用的文件有问题，没有生成镜像：";
-    for (const auto& p : problems) text += "\n" + p;
-    return failed(text);
-  }
+  if (!problems.empty()) return refused("工程引用的文件有问题，没有生成镜像：", problems);
   ImageWork work(run.image);
-  if (!work.ready()) return failed("无法在镜像所在的文件夹里建立临时文件夹：" + utf8(lum::folder_of(run.image)));
-  progress.stage(0.05, 1.0, "正在用genisoimage写入光盘镜像……");
-  const ProgramEnd end =
-      make_iso({"-udf", "-r", "-J", "-joliet-long", "-iso-level", "3", "-input-charset", "utf-8",
-                "-m", ".lumarest-image-*"},
-               work, volume_name_for(disc), qpath(disc.project_folder), work.path("image.iso"), run,
-               progress);
-  if (!end.ok()) return program_failed("genisoimage", end);
-  if (!work.place(work.path("image.iso"))) return failed("无法把镜像写成 " + utf8(run.image));
-  progress.stage(1, 1, "光盘镜像已完成：" + utf8(run.image));
-  ImageResult ok;
-  ok.ok = true;
-  return ok;
+  if (!work.ready()) return no_work_folder(run);
+  return write_iso({"-udf", "-r", "-J", "-joliet-long", "-iso-level", "3", "-input-charset", "utf-8", "-m",
+                    ".lumarest-image-*"},
+                   work, volume_name_for(disc), qpath(disc.project_folder), run, progress, 0.05);
 }
 
 }  // namespace lumauth
