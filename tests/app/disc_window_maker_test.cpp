@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
+#include <memory>
 
 #include "app/disc_window.h"
 #include "app/work_panel.h"
@@ -28,38 +29,59 @@
 namespace lum::testing {
 namespace {
 
-TEST(DiscWindowMaker, TheMakeButtonMakesADiscWithPicturesFromTheCanvas) {
+// What the probe says of each track.
+const std::string kDtsReport = "DTS, 5.1 channels, 0:00:01, 1510kbps, 48kHz\r\n";
+
+// The disc window as making a disc meets it: an output tree as the program
+// keeps it, two DTS tracks chosen for the disc, every probe finding DTS
+// 5.1, and the window's make button wired to the real maker.
+struct DiscMaking {
   TempFolder tmp;
   GlobalState state;
-  state.drive_root = tmp.make_folder("drive/");
-  state.output_root = tmp.make_folder("out/");
-  for (const auto& t : conversion_targets()) tmp.make_folder(std::string("out/") + t.subfolder);
-  for (const char* f : {"背景/", "光盘/", "音轨/"}) tmp.make_folder("out/" + G(f));
-  const std::string dvdlab = tmp.make_folder("opt/DVDlabPRO/");
-  for (auto& p : state.discovered_app_paths) p = dvdlab + "DVDlabPRO.exe";
-  state.disc_track_paths = {tmp.write("music/a.dts", "dts a"), tmp.write("music/b.dts", "dts b")};
   MusicList list;
   RecordingWorkPanel panel;
   ScriptedDialogs dialogs;
-  dialogs.save_answers.push_back(state.output_root + G("光盘/") + "Disc.dal");
   RecordingShell shell;
   doubles::ScriptRunner runner;
-  runner.script = [](const ToolCommand&) {
-    return std::string("DTS, 5.1 channels, 0:00:01, 1510kbps, 48kHz\r\n");
-  };
   UnavailableSurCodeEncoder surcode;
+  std::unique_ptr<DiscWindow> window;
 
-  DiscWindow window(CommandContext{state, list, panel, dialogs, shell, runner, "/prog/"});
-  window.set_make_disc([&](DiscWindow& w) {
-    make_disc_from_window(w, surcode, tmp.path() + "record.txt");
-  });
-  window.show();
+  DiscMaking() {
+    state.drive_root = tmp.make_folder("drive/");
+    state.output_root = tmp.make_folder("out/");
+    for (const auto& t : conversion_targets()) tmp.make_folder(std::string("out/") + t.subfolder);
+    for (const char* f : {"背景/", "光盘/", "音轨/"}) tmp.make_folder("out/" + G(f));
+    state.disc_track_paths = {tmp.write("music/a.dts", "dts a"), tmp.write("music/b.dts", "dts b")};
+    runner.script = [](const ToolCommand&) { return kDtsReport; };
+  }
+  // Made and shown once the state is as the test wants it.
+  DiscWindow& open() {
+    window = std::make_unique<DiscWindow>(
+        CommandContext{state, list, panel, dialogs, shell, runner, "/prog/"});
+    window->set_make_disc([this](DiscWindow& w) {
+      make_disc_from_window(w, surcode, tmp.path() + "record.txt");
+    });
+    window->show();
+    return *window;
+  }
+  // Where the save dialog is told to put the disc's project.
+  std::string project() const { return state.output_root + G("光盘/") + "Disc.dal"; }
+  // The disc's folder once made.
+  std::string disc() const { return state.output_root + G("光盘/") + "Disc/"; }
+};
+
+TEST(DiscWindowMaker, TheMakeButtonMakesADiscWithPicturesFromTheCanvas) {
+  DiscMaking s;
+  const std::string dvdlab = s.tmp.make_folder("opt/DVDlabPRO/");
+  for (auto& p : s.state.discovered_app_paths) p = dvdlab + "DVDlabPRO.exe";
+  s.dialogs.save_answers.push_back(s.project());
+  DiscWindow& window = s.open();
   QComboBox* mode = window.findChild<QComboBox*>(QString::fromUtf8("换图模式"));
   ASSERT_NE(mode, nullptr);
   mode->setCurrentIndex(1);
   window.make_disc();
 
-  const std::string disc = state.output_root + G("光盘/") + "Disc/";
+  const std::string disc = s.disc();
   EXPECT_TRUE(fs::exists(disc + "Disc.dal"));
   const std::string pictures = disc + G("图片/");
   for (const std::string name : {G("封面.jpg"), std::string("01.A.jpg"), std::string("02.B.jpg")}) {
@@ -78,8 +100,8 @@ TEST(DiscWindowMaker, TheMakeButtonMakesADiscWithPicturesFromTheCanvas) {
   EXPECT_FALSE(m.canvas(CanvasKind::Picture).shown);
   EXPECT_FALSE(window.info_panel()->isVisible());
   EXPECT_FALSE(window.windowFlags() & Qt::WindowStaysOnTopHint);
-  EXPECT_TRUE(dialogs.messages.back().text.starts_with(G("恭喜你")));
-  EXPECT_TRUE(fs::list_folder(state.output_root + G("背景/"), "*", fs::EntryKind::Files).empty());
+  EXPECT_TRUE(s.dialogs.messages.back().text.starts_with(G("恭喜你")));
+  EXPECT_TRUE(fs::list_folder(s.state.output_root + G("背景/"), "*", fs::EntryKind::Files).empty());
 }
 
 // Modes 2 to 4 draw on the picture pool the designer keeps in the state.
@@ -123,39 +145,20 @@ TEST(DiscWindowMaker, PictureModesTakeTheTracksPicturesFromThePool) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.mode);
-    TempFolder tmp;
-    GlobalState state;
-    state.drive_root = tmp.make_folder("drive/");
-    state.output_root = tmp.make_folder("out/");
-    for (const auto& t : conversion_targets()) tmp.make_folder(std::string("out/") + t.subfolder);
-    for (const char* f : {"背景/", "光盘/", "音轨/"}) tmp.make_folder("out/" + G(f));
-    state.disc_track_paths = {tmp.write("music/a.dts", "dts a"), tmp.write("music/b.dts", "dts b")};
+    DiscMaking s;
     auto picture = [&](const std::string& name, QColor colour) {
       QImage image(360, 288, QImage::Format_RGB32);
       image.fill(colour);
-      tmp.make_folder("pics/" + name.substr(0, name.rfind('/') + 1));
-      ASSERT_TRUE(image.save(to_qstring(tmp.path() + "pics/" + name)));
+      s.tmp.make_folder("pics/" + name.substr(0, name.rfind('/') + 1));
+      ASSERT_TRUE(image.save(to_qstring(s.tmp.path() + "pics/" + name)));
     };
     picture("tracks/a.jpg", red);
     picture("tracks/sub/b.bmp", green);
     picture("one/only.jpg", blue);
 
-    MusicList list;
-    RecordingWorkPanel panel;
-    ScriptedDialogs dialogs;
-    dialogs.folder_answers.push_back(tmp.path() + "pics/" + c.folder);
-    dialogs.save_answers.push_back(state.output_root + G("光盘/") + "Disc.dal");
-    RecordingShell shell;
-    doubles::ScriptRunner runner;
-    runner.script = [](const ToolCommand&) {
-      return std::string("DTS, 5.1 channels, 0:00:01, 1510kbps, 48kHz\r\n");
-    };
-    UnavailableSurCodeEncoder surcode;
-    DiscWindow window(CommandContext{state, list, panel, dialogs, shell, runner, "/prog/"});
-    window.set_make_disc([&](DiscWindow& w) {
-      make_disc_from_window(w, surcode, tmp.path() + "record.txt");
-    });
-    window.show();
+    s.dialogs.folder_answers.push_back(s.tmp.path() + "pics/" + c.folder);
+    s.dialogs.save_answers.push_back(s.project());
+    DiscWindow& window = s.open();
     QComboBox* mode = window.findChild<QComboBox*>(QString::fromUtf8("换图模式"));
     ASSERT_NE(mode, nullptr);
     mode->setCurrentIndex(c.mode);
@@ -164,7 +167,7 @@ TEST(DiscWindowMaker, PictureModesTakeTheTracksPicturesFromThePool) {
     window.make_disc();
 
     // A spot no label, handle or logo strip covers.
-    const std::string pictures = state.output_root + G("光盘/") + "Disc/" + G("图片/");
+    const std::string pictures = s.disc() + G("图片/");
     auto colour_of = [&](const std::string& name) {
       QImage image(to_qstring(pictures + name));
       EXPECT_EQ(image.size(), QSize(720, 576)) << name;
@@ -186,25 +189,11 @@ TEST(DiscWindowMaker, PictureModesTakeTheTracksPicturesFromThePool) {
 // its stop button. The running tool is ended, no disc is made, and the
 // window stays open.
 TEST(DiscWindowMaker, ClosingTheWindowWhileMakingStopsInstead) {
-  TempFolder tmp;
-  GlobalState state;
-  state.drive_root = tmp.make_folder("drive/");
-  state.output_root = tmp.make_folder("out/");
-  for (const auto& t : conversion_targets()) tmp.make_folder(std::string("out/") + t.subfolder);
-  for (const char* f : {"背景/", "光盘/", "音轨/"}) tmp.make_folder("out/" + G(f));
-  for (auto& p : state.discovered_app_paths) p = tmp.path() + "opt/app.exe";
-  state.disc_track_paths = {tmp.write("music/a.dts", "dts a"), tmp.write("music/b.dts", "dts b")};
-  MusicList list;
-  RecordingWorkPanel panel;
-  ScriptedDialogs dialogs;
-  RecordingShell shell;
-  doubles::ScriptRunner runner;
-  UnavailableSurCodeEncoder surcode;
-  DiscWindow window(CommandContext{state, list, panel, dialogs, shell, runner, "/prog/"});
-  window.set_make_disc([&](DiscWindow& w) {
-    make_disc_from_window(w, surcode, tmp.path() + "record.txt");
-  });
-  window.show();
+  DiscMaking s;
+  for (auto& p : s.state.discovered_app_paths) p = s.tmp.path() + "opt/app.exe";
+  DiscWindow& window = s.open();
+  doubles::ScriptRunner& runner = s.runner;
+  ScriptedDialogs& dialogs = s.dialogs;
 
   struct Case {
     const char* what;
@@ -222,15 +211,15 @@ TEST(DiscWindowMaker, ClosingTheWindowWhileMakingStopsInstead) {
     runner.runs.clear();
     runner.stops = 0;
     dialogs.messages.clear();
-    dialogs.save_answers.push_back(state.output_root + G("光盘/") + "Disc.dal");
+    dialogs.save_answers.push_back(s.project());
     runner.script = [&](const ToolCommand&) {
       c.press();  // while the first track is probed
-      return std::string("DTS, 5.1 channels, 0:00:01, 1510kbps, 48kHz\r\n");
+      return kDtsReport;
     };
     window.make_disc();
     EXPECT_EQ(runner.stops, 1);
     EXPECT_EQ(runner.runs.size(), 1u) << "the second track is not probed";
-    EXPECT_FALSE(fs::exists(state.output_root + G("光盘/") + "Disc/Disc.dal"));
+    EXPECT_FALSE(fs::exists(s.disc() + "Disc.dal"));
     EXPECT_TRUE(dialogs.messages.empty());
     EXPECT_TRUE(window.isVisible());
     EXPECT_FALSE(window.info_panel()->isVisible());
