@@ -10,6 +10,26 @@
 #include <cstdio>
 #include <string>
 
+namespace {
+
+// Adds `src` (owned from here on) as the entry `name`, compressed with
+// `method` at `level`, with the Unix file type and permissions `mode`. False,
+// with a message naming `what`, when it cannot be added.
+bool add_entry(zip_t* zip, const std::string& name, zip_source_t* src, zip_int32_t method,
+               zip_uint32_t level, zip_uint32_t mode, const std::string& what) {
+  const zip_int64_t index = src ? zip_file_add(zip, name.c_str(), src, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8) : -1;
+  if (index < 0) {
+    std::fprintf(stderr, "cannot add %s: %s\n", what.c_str(), zip_strerror(zip));
+    if (src) zip_source_free(src);
+    return false;
+  }
+  zip_set_file_compression(zip, zip_uint64_t(index), method, level);
+  zip_file_set_external_attributes(zip, zip_uint64_t(index), 0, ZIP_OPSYS_UNIX, mode << 16);
+  return true;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
   if (argc < 3) {
     std::fprintf(stderr, "usage: %s out.zip name=path...\n", argv[0]);
@@ -34,33 +54,20 @@ int main(int argc, char** argv) {
     const bool link = arg.rfind("link:", 0) == 0;
     const size_t name_at = link ? 5 : 0;
     const std::string name = arg.substr(name_at, eq - name_at), path = arg.substr(eq + 1);
+    bool added;
     if (link) {
       // The link's data is its target; argv outlives zip_close(), which reads it.
-      zip_source_t* target = zip_source_buffer(zip, argv[i] + eq + 1, path.size(), 0);
-      zip_int64_t index = target ? zip_file_add(zip, name.c_str(), target, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8) : -1;
-      if (index < 0) {
-        std::fprintf(stderr, "cannot add link %s: %s\n", name.c_str(), zip_strerror(zip));
-        if (target) zip_source_free(target);
-        zip_discard(zip);
-        return 1;
-      }
-      zip_set_file_compression(zip, zip_uint64_t(index), ZIP_CM_STORE, 0);
-      zip_file_set_external_attributes(zip, zip_uint64_t(index), 0, ZIP_OPSYS_UNIX,
-                                       zip_uint32_t(S_IFLNK | 0777) << 16);
-      continue;
+      added = add_entry(zip, name, zip_source_buffer(zip, argv[i] + eq + 1, path.size(), 0), ZIP_CM_STORE, 0,
+                        S_IFLNK | 0777, "link " + name);
+    } else {
+      struct stat st {};
+      added = add_entry(zip, name, stat(path.c_str(), &st) == 0 ? zip_source_file(zip, path.c_str(), 0, -1) : nullptr,
+                        ZIP_CM_DEFLATE, 9, S_IFREG | 0755, path);
     }
-    struct stat st {};
-    zip_source_t* src = stat(path.c_str(), &st) == 0 ? zip_source_file(zip, path.c_str(), 0, -1) : nullptr;
-    zip_int64_t index = src ? zip_file_add(zip, name.c_str(), src, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8) : -1;
-    if (index < 0) {
-      std::fprintf(stderr, "cannot add %s: %s\n", path.c_str(), zip_strerror(zip));
-      if (src) zip_source_free(src);
+    if (!added) {
       zip_discard(zip);
       return 1;
     }
-    zip_set_file_compression(zip, zip_uint64_t(index), ZIP_CM_DEFLATE, 9);
-    zip_file_set_external_attributes(zip, zip_uint64_t(index), 0, ZIP_OPSYS_UNIX,
-                                     zip_uint32_t(S_IFREG | 0755) << 16);
   }
   if (zip_close(zip) != 0) {
     std::fprintf(stderr, "cannot write %s: %s\n", out.c_str(), zip_strerror(zip));
