@@ -19,12 +19,9 @@
 #include "app/work_panel.h"
 #include "convert/conversion_target.h"
 #include "core/encoding.h"
+#include "disc_window_doubles.h"
 #include "platform/file_ops.h"
-#include "support/recording_shell.h"
-#include "support/recording_work_panel.h"
-#include "support/scripted_dialogs.h"
 #include "support/temp_folder.h"
-#include "support/tool_runner_doubles.h"
 
 namespace lum::testing {
 namespace {
@@ -35,14 +32,8 @@ const std::string kDtsReport = "DTS, 5.1 channels, 0:00:01, 1510kbps, 48kHz\r\n"
 // The disc window as making a disc meets it: an output tree as the program
 // keeps it, two DTS tracks chosen for the disc, every probe finding DTS
 // 5.1, and the window's make button wired to the real maker.
-struct DiscMaking {
+struct DiscMaking : DiscWindowDoubles {
   TempFolder tmp;
-  GlobalState state;
-  MusicList list;
-  RecordingWorkPanel panel;
-  ScriptedDialogs dialogs;
-  RecordingShell shell;
-  doubles::ScriptRunner runner;
   UnavailableSurCodeEncoder surcode;
   std::unique_ptr<DiscWindow> window;
 
@@ -56,8 +47,7 @@ struct DiscMaking {
   }
   // Made and shown once the state is as the test wants it.
   DiscWindow& open() {
-    window = std::make_unique<DiscWindow>(
-        CommandContext{state, list, panel, dialogs, shell, runner, "/prog/"});
+    window = std::make_unique<DiscWindow>(context());
     window->set_make_disc([this](DiscWindow& w) {
       make_disc_from_window(w, surcode, tmp.path() + "record.txt");
     });
@@ -106,13 +96,9 @@ TEST(DiscWindowMaker, TheMakeButtonMakesADiscWithPicturesFromTheCanvas) {
 
 // Modes 2 to 4 draw on the picture pool the designer keeps in the state.
 TEST(DiscWindowMaker, PicturesComeFromTheDesignersPool) {
-  GlobalState state;
-  MusicList list;
-  RecordingWorkPanel panel;
-  ScriptedDialogs dialogs;
-  RecordingShell shell;
-  doubles::ScriptRunner runner;
-  DiscWindow window(CommandContext{state, list, panel, dialogs, shell, runner, "/prog/"});
+  DiscWindowDoubles d;
+  GlobalState& state = d.state;
+  DiscWindow window(d.context());
   DiscWindowMaker view(window);
   EXPECT_EQ(view.random_picture(), "");
   EXPECT_EQ(view.track_picture("/music/a.dts"), "");

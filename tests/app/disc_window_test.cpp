@@ -17,31 +17,21 @@
 #include "app/picture_box.h"
 #include "app/work_panel.h"
 #include "core/encoding.h"
-#include "support/recording_shell.h"
-#include "support/recording_work_panel.h"
-#include "support/scripted_dialogs.h"
-#include "support/tool_runner_doubles.h"
+#include "disc_window_doubles.h"
 
 namespace lum::testing {
 namespace {
 
 QString u(const char* utf8) { return QString::fromUtf8(utf8); }
 
-class DiscWindowTest : public ::testing::Test {
+class DiscWindowTest : public ::testing::Test, protected DiscWindowDoubles {
  protected:
-  GlobalState state;
-  MusicList list;
-  RecordingWorkPanel panel;
-  ScriptedDialogs dialogs;
-  RecordingShell shell;
-  doubles::ScriptRunner runner;
   std::unique_ptr<DiscWindow> window;
 
   void open(std::vector<std::string> paths = {"/m/01 晴天.wav", "/m/02 七里香.dts"}) {
     for (auto& p : paths) p = G(p);
     state.disc_track_paths = paths;
-    window = std::make_unique<DiscWindow>(
-        CommandContext{state, list, panel, dialogs, shell, runner, "/prog/"});
+    window = std::make_unique<DiscWindow>(context());
   }
   template <typename T>
   T* control(const char* name) const {

@@ -1,0 +1,23 @@
+#pragma once
+// What a disc window is made with in tests: the state and the music list,
+// and scripted stand-ins for the work panel, dialogs, shell and tools.
+#include "musiclist/command_context.h"
+#include "support/recording_shell.h"
+#include "support/recording_work_panel.h"
+#include "support/scripted_dialogs.h"
+#include "support/tool_runner_doubles.h"
+
+namespace lum::testing {
+
+struct DiscWindowDoubles {
+  GlobalState state;
+  MusicList list;
+  RecordingWorkPanel panel;
+  ScriptedDialogs dialogs;
+  RecordingShell shell;
+  doubles::ScriptRunner runner;
+
+  CommandContext context() { return CommandContext{state, list, panel, dialogs, shell, runner, "/prog/"}; }
+};
+
+}  // namespace lum::testing
