@@ -89,6 +89,40 @@ TEST(ToolsReport, CdWavAndDtsCdWavLookAlike) {
   }
 }
 
+// A raw stream is known by its content, not its name, and bytes that only
+// look like a stream's start never decide the format on their own.
+TEST(ToolsReport, RawStreamsAreKnownByContent) {
+  TempDir dir;
+  const std::string ac3 = dir.path("src.ac3"), eac3 = dir.path("src.eac3"), dts = dir.path("src.dts"),
+                    flac = dir.path("src.flac");
+  ffmpeg({"-i", sources().wav51(), "-c:a", "ac3", "-b:a", "448k", ac3});
+  ffmpeg({"-i", sources().wav51(), "-c:a", "eac3", "-b:a", "640k", eac3});
+  ffmpeg({"-i", sources().wav51(), "-strict", "-2", "-c:a", "dca", dts});
+  ffmpeg({"-i", sources().wav51(), "-c:a", "flac", flac});
+  // An AC3 sync word and a header whose next frame is not there.
+  const std::string lone_sync = read_file(ac3).substr(0, 64) + std::string(4096, '\x55');
+  struct Case {
+    const char* name;
+    std::string bytes;
+    const char* format;
+  };
+  const Case cases[] = {
+      {"e-ac3 under an .ac3 name", read_file(eac3), "eac3"},
+      {"dts under an .ac3 name", read_file(dts), "dts"},
+      {"flac under an .ac3 name", read_file(flac), "flac"},
+      {"ac3 after three stray bytes", std::string(3, '\0') + read_file(ac3), "ac3"},
+      {"a lone ac3 header before the stream", lone_sync + read_file(ac3), "ac3"},
+  };
+  for (const Case& c : cases) {
+    const std::string path = dir.path("t.ac3");
+    write_file(path, c.bytes);
+    const Report rep = report_of(path);
+    EXPECT_EQ(rep.format, c.format) << c.name;
+    EXPECT_EQ(rep.channels, "5.1") << c.name;
+    EXPECT_EQ(rep.khz, "48") << c.name;
+  }
+}
+
 TEST(ToolsReport, ApeAndRawPcm) {
   TempDir dir;
   const std::string ape = dir.path("a.ape");

@@ -6,6 +6,7 @@
 
 #include "common/file_names.h"
 #include "common/sample_rate_limits.h"
+#include "common/stream_signature.h"
 #include "common/tool_failure.h"
 #include "common/wav_header.h"
 
@@ -60,6 +61,8 @@ MediaSource::MediaSource(const std::string& path, bool open_decoder) {
     forced = av_find_input_format("s16be");
     av_dict_set_int(&opts, "sample_rate", kRawPcmInputRate, 0);
     av_dict_set(&opts, "ch_layout", "stereo", 0);
+  } else {
+    forced = format_by_signature(path);
   }
   // On failure FFmpeg frees the context itself.
   int r = avformat_open_input(&fmt, path.c_str(), forced, &opts);
