@@ -74,7 +74,7 @@ TEST(DiscWindowMaker, TheMakeButtonMakesADiscWithPicturesFromTheCanvas) {
   const std::string disc = s.disc();
   EXPECT_TRUE(fs::exists(disc + "Disc.dal"));
   const std::string pictures = disc + G("图片/");
-  for (const std::string name : {G("封面.jpg"), std::string("01.A.jpg"), std::string("02.B.jpg")}) {
+  for (const std::string& name : {G("封面.jpg"), std::string("01.A.jpg"), std::string("02.B.jpg")}) {
     QImageReader reader(to_qstring(pictures + name));
     EXPECT_EQ(reader.format(), "jpeg") << name;
     EXPECT_EQ(reader.size(), QSize(720, 576)) << name;

@@ -52,7 +52,8 @@ class FormatDropDown : public WindowTest {
     ASSERT_EQ(box->currentIndex(), item);
   }
   void wait_for_boxes(size_t count) {
-    QTest::qWaitFor([&] { return seen.size() >= count; }, 3000);
+    // Callers check what arrived; the wait only gives it time to.
+    (void)QTest::qWaitFor([&] { return seen.size() >= count; }, 3000);
     QTest::qWait(100);  // and no more than that
   }
 };

@@ -153,10 +153,11 @@ TEST_F(SurCodeE2E, DtsForCdKeepsEachToneOnItsSpeakerAndIsThenInForm) {
     for (int ch = 0; ch < c.channels; ++ch) {
       // Each speaker carries its own tone far above any other's.
       const double own = tone_strength(decoded[ch], c.tones[ch], 44100);
-      for (size_t other = 0; other < c.tones.size(); ++other)
-        if (static_cast<int>(other) != ch)
-          EXPECT_GT(own, 5 * tone_strength(decoded[ch], c.tones[other], 44100))
-              << c.title << " channel " << ch << " against tone " << c.tones[other];
+      for (size_t other = 0; other < c.tones.size(); ++other) {
+        if (static_cast<int>(other) == ch) continue;
+        EXPECT_GT(own, 5 * tone_strength(decoded[ch], c.tones[other], 44100))
+            << c.title << " channel " << ch << " against tone " << c.tones[other];
+      }
     }
     EXPECT_TRUE(no_channel_files(c.title)) << c.title;
   }

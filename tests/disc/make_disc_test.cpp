@@ -157,8 +157,11 @@ TEST_F(MakeDisc, ADtsDiscWithoutBackgroundHasNoPicturesAndATrackList) {
   auto file = read_project(read(project));
   ASSERT_TRUE(file.has_value());
   int audio = 0;
-  for (const auto& f : file->fields)
-    if (f.role == ProjectRole::Audio) EXPECT_EQ(f.text, tracks + copies[audio++]);
+  for (const auto& f : file->fields) {
+    if (f.role == ProjectRole::Audio) {
+      EXPECT_EQ(f.text, tracks + copies[audio++]);
+    }
+  }
   EXPECT_EQ(audio, 3);
 
   ASSERT_EQ(dialogs.messages.size(), 1u);
@@ -242,8 +245,11 @@ TEST_F(MakeDisc, ADvdAudioDiscWithoutBackgroundStillGetsItsPictures) {
 
   auto file = read_project(read(project));
   ASSERT_TRUE(file.has_value());
-  for (const auto& f : file->fields)
-    if (f.role == ProjectRole::CoverPicture) EXPECT_EQ(f.text, cover + ".jpg");
+  for (const auto& f : file->fields) {
+    if (f.role == ProjectRole::CoverPicture) {
+      EXPECT_EQ(f.text, cover + ".jpg");
+    }
+  }
 }
 
 TEST_F(MakeDisc, PicturesFollowThePictureMode) {
