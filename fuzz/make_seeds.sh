@@ -10,14 +10,19 @@ trap 'rm -rf "$work"' EXIT
 
 "$generator" media "$work"
 e="$tools/eac3to.exe" t="$tools/tranzcode.exe"
-"$e" "$work/six.wav" "$work/dvd.dts" -1536 -resampleTo48000 >/dev/null
-"$e" "$work/six.wav" "$work/cd.dts" -resampleTo44100 >/dev/null
-"$e" "$work/six.wav" "$work/six.ac3" -448 >/dev/null
-"$e" "$work/six.wav" "$work/six.flac" >/dev/null
-"$e" "$work/six.wav" "$work/stereo.wav" -downStereo -down16 -resampleTo44100 >/dev/null
-"$e" "$work/eight.wav" "$work/eight.wavs" >/dev/null
-"$e" "$work/cd.wav" "$work/cd.pcm" >/dev/null
-"$tools/mac.exe" "$work/cd.wav" "$work/cd.ape" -c3000 >/dev/null
+# A conversion's progress lines say nothing here; its errors still show, and
+# its failure still stops the script.
+quiet() {
+  "$@" 2>&1 >/dev/null | { grep -v '^progress [0-9]*$' || true; } >&2
+}
+quiet "$e" "$work/six.wav" "$work/dvd.dts" -1536 -resampleTo48000
+quiet "$e" "$work/six.wav" "$work/cd.dts" -resampleTo44100
+quiet "$e" "$work/six.wav" "$work/six.ac3" -448
+quiet "$e" "$work/six.wav" "$work/six.flac"
+quiet "$e" "$work/six.wav" "$work/stereo.wav" -downStereo -down16 -resampleTo44100
+quiet "$e" "$work/eight.wav" "$work/eight.wavs"
+quiet "$e" "$work/cd.wav" "$work/cd.pcm"
+quiet "$tools/mac.exe" "$work/cd.wav" "$work/cd.ape" -c3000
 "$generator" dtswav "$work/cd.dts" "$work/dtswav_be.wav" BE
 "$generator" dtswav "$work/cd.dts" "$work/dtswav_le.wav" LE
 
