@@ -51,6 +51,10 @@ for f in a.wav a.flac a.ac3 a.dts; do
 done
 read -r floor floor_cpu < <(median_ms "$TOOLS/eac3to.exe")
 printf '%-8s %-52s %16s\n' "-" "(no argument: start and exit)" "$floor / $floor_cpu"
+# What starting any program costs measured this way (the shell's fork and
+# exec included): the part of every figure above that is not the tool's.
+read -r none none_cpu < <(median_ms /bin/true)
+printf '%-8s %-52s %16s\n' "-" "(/bin/true: the cost of any start)" "$none / $none_cpu"
 echo
 echo "(milliseconds, median of $RUNS; ratio of wall times)"
 awk "BEGIN { exit !($worst < 10) }" && verdict=met || verdict=MISSED
