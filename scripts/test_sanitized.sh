@@ -19,17 +19,21 @@ reports="$PWD/$build/sanitizer-reports"
 rm -rf "$reports"
 mkdir -p "$reports"
 supp="$PWD/tests/sanitizer"
-export ASAN_OPTIONS="log_path=$reports/asan:detect_leaks=1:exitcode=86"
+# intercept_tls_get_addr=0: LeakSanitizer's own tracking of thread-local
+# blocks reads a bogus block in some Qt tests (the checker then crashes at
+# exit, "Tracer caught signal 11", every time); without it the leak check
+# runs, and can only report more, never less.
+export ASAN_OPTIONS="log_path=$reports/asan:detect_leaks=1:exitcode=86:intercept_tls_get_addr=0"
 export UBSAN_OPTIONS="log_path=$reports/ubsan:print_stacktrace=1:halt_on_error=1:exitcode=86"
 export LSAN_OPTIONS="suppressions=$supp/lsan.supp:print_suppressions=0"
 
 source scripts/test_display.sh :98
 
 status=0
-# A failed test runs once more: LeakSanitizer's own tracer now and then
-# crashes while it stops a process's threads at exit, a known fault of the
-# checker rather than a leak. Real findings still fail the run below, since
-# their report files stay whatever the second run does.
+# A failed test runs once more, in case LeakSanitizer's tracer crashes
+# anyway while it stops a process's threads at exit (a known, intermittent
+# fault of the checker rather than a leak). Real findings still fail the run
+# below, since their report files stay whatever the second run does.
 ctest --test-dir "$build" --output-on-failure -j2 --timeout 1800 --repeat until-pass:2 || status=1
 for f in "$reports"/*; do
   [[ -e $f ]] || continue
