@@ -15,6 +15,7 @@
 #include "core/gbk_text.h"
 #include "core/track_title.h"
 #include "designer/background_commands.h"
+#include "designer/canvas_render.h"
 #include "designer/design_file_commands.h"
 #include "designer/track_pictures.h"
 #include "musiclist/list_view.h"
@@ -133,13 +134,22 @@ void DesignerPanel::build_menu() {
 
 void DesignerPanel::connect_handlers() {
   auto on_label = [this](auto change) { model_.change_selected(change); };
+  // A larger font must not cut the text off: the box grows to hold it, and
+  // the handles go around the grown box.
+  auto on_font = [this](auto change) {
+    model_.change_selected([&](DesignLabel& l) {
+      change(l);
+      grow_to_fit_text(l);
+    });
+    model_.follow_selected();
+  };
   connect(font_names_, &QComboBox::activated, this, [=, this](int) {
     std::string face = from_qstring(font_names_->currentText());
-    on_label([&](DesignLabel& l) { l.font_face = face; });
+    on_font([&](DesignLabel& l) { l.font_face = face; });
   });
   connect(font_sizes_, &QComboBox::activated, this, [=, this](int) {
     int size = static_cast<int>(text::leading_number(from_qstring(font_sizes_->currentText())));
-    on_label([&](DesignLabel& l) { l.font_size = size; });
+    on_font([&](DesignLabel& l) { l.font_size = size; });
   });
   connect(colour_, &QPushButton::clicked, this, [=, this] {
     if (auto c = services_.dialogs.choose_color(picker_colour_)) {
@@ -147,11 +157,11 @@ void DesignerPanel::connect_handlers() {
       on_label([&](DesignLabel& l) { l.color = *c; });
     }
   });
-  connect(bold_, &QCheckBox::clicked, this, [=](bool on) { on_label([&](DesignLabel& l) { l.bold = on; }); });
+  connect(bold_, &QCheckBox::clicked, this, [=](bool on) { on_font([&](DesignLabel& l) { l.bold = on; }); });
   connect(italic_, &QCheckBox::clicked, this,
-          [=](bool on) { on_label([&](DesignLabel& l) { l.italic = on; }); });
+          [=](bool on) { on_font([&](DesignLabel& l) { l.italic = on; }); });
   connect(underline_, &QCheckBox::clicked, this,
-          [=](bool on) { on_label([&](DesignLabel& l) { l.underline = on; }); });
+          [=](bool on) { on_font([&](DesignLabel& l) { l.underline = on; }); });
   connect(effect_, &QComboBox::activated, this,
           [=](int at) { on_label([&](DesignLabel& l) { l.effect = at; }); });
   connect(alignment_, &QComboBox::activated, this,

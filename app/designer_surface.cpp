@@ -53,8 +53,13 @@ LabelView* DesignerSurface::make_label_view(int id) {
   return v;
 }
 
+void DesignerSurface::fix_canvas_size(QSize size) {
+  fixed_size_ = size;
+  lay_out();
+}
+
 void DesignerSurface::lay_out() {
-  const QRect all(0, 0, area_->width(), area_->height());
+  const QRect all(QPoint(0, 0), fixed_size_.isValid() ? fixed_size_ : area_->size());
   model_.set_size(all.width(), all.height());
   for (CanvasView* c : {design_canvas_, picture_canvas_}) c->setGeometry(all);
   const Box b = model_.logo_box();

@@ -27,8 +27,12 @@ class DesignerSurface : public QObject {
   LabelView* label_view(int id) const;
   HandleView* handle_view(Handle h) const { return handles_[static_cast<int>(h)]; }
 
-  // The canvases fill the area, the logo strips lie along their bottom edges.
+  // The canvases fill the area (or keep their fixed size), the logo strips
+  // lie along their bottom edges.
   void lay_out();
+  // Keeps the canvases at this size whatever the area's (they fill the
+  // area until this is called).
+  void fix_canvas_size(QSize size);
   // Shows the model again.
   void sync();
 
@@ -42,6 +46,7 @@ class DesignerSurface : public QObject {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  QSize fixed_size_;
   LabelView* make_label_view(int id);
 
   DesignerModel& model_;

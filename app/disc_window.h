@@ -97,6 +97,9 @@ class DiscWindow : public QDialog, public IDesignerHost {
   void set_always_on_top(bool on) override;
 
  public slots:
+  // Escape and the window's close button (QDialog closes through it): asks
+  // before a changed design is discarded.
+  void reject() override;
   void disc_kind_chosen(int position);
   void sound_type_chosen(int position);
   void auto_convert_clicked(bool checked);
@@ -118,6 +121,11 @@ class DiscWindow : public QDialog, public IDesignerHost {
   TemplateLibrary templates_;
   std::function<void(DiscWindow&)> make_disc_;
   bool shown_once_ = false;
+  // The design as the window was first shown, to tell whether closing
+  // would discard the user's work.
+  std::string design_at_opening_;
+  std::string design_fingerprint() const;
+  bool may_discard_design();
 
   QFrame* design_area_ = nullptr;
   DesignerSurface* surface_ = nullptr;

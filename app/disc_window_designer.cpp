@@ -10,6 +10,7 @@
 #include "app/work_panel.h"
 #include "core/gbk_text.h"
 #include "core/track_title.h"
+#include "platform/x11_window_above.h"
 
 namespace lum {
 
@@ -22,6 +23,11 @@ void DiscWindow::build_design_area() {
   design_area_->setObjectName(u("外形框1"));
   design_area_->setGeometry(0, 0, 736, 628);
   surface_ = new DesignerSurface(designer_, design_area_);
+  // The canvases keep the size they have when the window opens at 940 by
+  // 630, whatever the window's size later: the pictures are captures of
+  // them, and a larger canvas would shrink a design's titles into its upper
+  // left.
+  surface_->fix_canvas_size(QSize(736, 628));
 
   // Made after the canvases and handles, so it lies over them when shown.
   info_panel_ = new WorkPanel(design_area_);
@@ -82,10 +88,9 @@ QComboBox* DiscWindow::track_box() const { return panel_->track_box(); }
 void DiscWindow::process_events() { QApplication::processEvents(); }
 
 void DiscWindow::set_always_on_top(bool on) {
-  // Changing the flags of a shown window hides it; show it again.
-  const bool was_visible = isVisible();
-  setWindowFlag(Qt::WindowStaysOnTopHint, on);
-  if (was_visible) show();
+  // Not through the window flags: changing them on the shown dialog hides
+  // it, and hiding a modal dialog ends it, design and all.
+  if (QGuiApplication::platformName() == QLatin1String("xcb")) keep_window_above(winId(), on);
   if (on) {
     raise();
     activateWindow();

@@ -76,8 +76,9 @@ void DiscWindowMaker::set_track_caption(const std::string& caption) {
 }
 
 void DiscWindowMaker::set_canvas_picture(DiscCanvas canvas, const std::string& picture) {
-  const QImage image = read_picture_file(picture);
-  if (!image.isNull()) w_.designer().set_picture(kind_of(canvas), image);
+  // A picture that cannot be read clears the canvas, as 批量做图 does: the
+  // previous track's background must not pass for this track's.
+  w_.designer().set_picture(kind_of(canvas), read_picture_file(picture));
 }
 
 bool DiscWindowMaker::capture_canvas(DiscCanvas canvas, const std::string& bmp_path) {

@@ -74,6 +74,16 @@ MainWindow::MainWindow(GlobalState state, PlatformPaths paths, QWidget* parent)
   connect(model_, &QAbstractItemModel::modelReset, this, [this] { list_.set_current_row(-1); });
   connect(list_view_, &MusicListView::double_clicked, this, &MainWindow::play_current);
   connect(list_view_, &MusicListView::files_dropped, this, &MainWindow::files_dropped);
+  connect(list_view_, &MusicListView::remove_requested, this,
+          [this](const std::vector<int>& rows) { list_.remove_rows(rows); });
+  connect(list_view_, &MusicListView::move_requested, this, [this](int from, int to) {
+    list_.move_row(from, to);
+    // The moved row stays the selected one, so it can be moved on.
+    const QModelIndex at = model_->index(to, 0);
+    list_view_->setCurrentIndex(at);
+    list_view_->selectionModel()->select(
+        at, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+  });
 
   intro_ = new QLabel(this);
   intro_->setObjectName(u("说明标签"));

@@ -1,6 +1,11 @@
 #include "app/music_list_view.h"
 
+#include <QApplication>
+#include <QContextMenuEvent>
 #include <QDragEnterEvent>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMouseEvent>
 #include <QDropEvent>
 #include <QHeaderView>
 #include <QMimeData>
@@ -68,7 +73,7 @@ MusicListView::MusicListView(QWidget* parent) : QTreeView(parent) {
   setItemsExpandable(false);
   setUniformRowHeights(true);  // keeps ten thousand rows cheap
   setAlternatingRowColors(true);
-  setSelectionMode(QAbstractItemView::SingleSelection);
+  setSelectionMode(QAbstractItemView::ExtendedSelection);
   setSelectionBehavior(QAbstractItemView::SelectRows);
   setEditTriggers(QAbstractItemView::NoEditTriggers);
   setTextElideMode(Qt::ElideNone);
@@ -94,6 +99,84 @@ void MusicListView::fit_path_column() {
 void MusicListView::mouseDoubleClickEvent(QMouseEvent* event) {
   QTreeView::mouseDoubleClickEvent(event);
   emit double_clicked();
+}
+
+std::vector<int> MusicListView::selected_rows() const {
+  std::vector<int> rows;
+  if (!selectionModel()) return rows;
+  for (const QModelIndex& i : selectionModel()->selectedRows()) rows.push_back(i.row());
+  std::sort(rows.begin(), rows.end());
+  return rows;
+}
+
+void MusicListView::move_current(int step) {
+  const int row = currentIndex().row();
+  if (row < 0 || !model()) return;
+  const int to = row + step;
+  if (to >= 0 && to < model()->rowCount()) emit move_requested(row, to);
+}
+
+void MusicListView::keyPressEvent(QKeyEvent* event) {
+  const bool ctrl = event->modifiers() & Qt::ControlModifier;
+  if (event->key() == Qt::Key_Delete) {
+    if (auto rows = selected_rows(); !rows.empty()) emit remove_requested(rows);
+  } else if (ctrl && event->key() == Qt::Key_Up) {
+    move_current(-1);
+  } else if (ctrl && event->key() == Qt::Key_Down) {
+    move_current(1);
+  } else {
+    QTreeView::keyPressEvent(event);
+  }
+}
+
+void MusicListView::contextMenuEvent(QContextMenuEvent* event) {
+  QMenu menu(this);
+  menu.setObjectName(QString::fromUtf8("文件表菜单"));
+  const std::vector<int> rows = selected_rows();
+  QAction* remove = menu.addAction(QString::fromUtf8("删除所选曲目"));
+  remove->setEnabled(!rows.empty());
+  connect(remove, &QAction::triggered, this, [this, rows] { emit remove_requested(rows); });
+  menu.addSeparator();
+  connect(menu.addAction(QString::fromUtf8("上移")), &QAction::triggered, this,
+          [this] { move_current(-1); });
+  connect(menu.addAction(QString::fromUtf8("下移")), &QAction::triggered, this,
+          [this] { move_current(1); });
+  menu.exec(event->globalPos());
+}
+
+void MusicListView::mousePressEvent(QMouseEvent* event) {
+  QTreeView::mousePressEvent(event);
+  dragging_ = false;
+  drag_row_ = event->button() == Qt::LeftButton ? indexAt(event->position().toPoint()).row() : -1;
+  drag_start_ = event->position().toPoint();
+}
+
+void MusicListView::mouseMoveEvent(QMouseEvent* event) {
+  if (drag_row_ >= 0 && (event->buttons() & Qt::LeftButton)) {
+    if (!dragging_ && (event->position().toPoint() - drag_start_).manhattanLength() >=
+                          QApplication::startDragDistance()) {
+      dragging_ = true;
+      viewport()->setCursor(Qt::DragMoveCursor);
+    }
+    if (dragging_) return;  // no rubber-band selection while a row is carried
+  }
+  QTreeView::mouseMoveEvent(event);
+}
+
+void MusicListView::mouseReleaseEvent(QMouseEvent* event) {
+  const bool dropped = dragging_ && event->button() == Qt::LeftButton;
+  const int from = drag_row_;
+  dragging_ = false;
+  drag_row_ = -1;
+  viewport()->unsetCursor();
+  if (dropped) {
+    // Below the last row counts as the last place.
+    int to = indexAt(event->position().toPoint()).row();
+    if (to < 0 && model()) to = model()->rowCount() - 1;
+    if (to >= 0 && to != from) emit move_requested(from, to);
+    return;
+  }
+  QTreeView::mouseReleaseEvent(event);
 }
 
 }  // namespace lum

@@ -65,6 +65,13 @@ void BusyIndicator::timerEvent(QTimerEvent* e) {
 WorkPanel::WorkPanel(QWidget* parent) : QFrame(parent) {
   setObjectName(QString::fromUtf8("工作提示框"));
   setFrameShape(QFrame::Box);
+  // A ground of its own: over the disc window's canvas the texts would
+  // stand on whatever background the design has.
+  setAutoFillBackground(true);
+  QPalette ground = palette();
+  ground.setColor(QPalette::Window, QColor(250, 250, 246));
+  ground.setColor(QPalette::WindowText, QColor(24, 24, 24));
+  setPalette(ground);
   picture_ = new BusyIndicator(this);
   picture_->setGeometry(1, 1, 48, 48);
   label_ = new QLabel(this);

@@ -49,11 +49,8 @@ lum::ProjectRequest request(const std::string& folder) {
   r.disc_folder = folder;
   r.disc_name = "Disc";
   for (int t = 1; t <= kTracks; ++t) {
-    lum::DiscTrack track{"/music/" + lum::G("歌曲 ") + std::to_string(t) + ".wav", ""};
-    track.disc_path = lum::fit_to_placeholder(
-        lum::track_path_placeholder(r.options.kind, t),
-        folder + lum::G("曲目/") + lum::disc_track_name(t, track.source_path));
-    r.tracks.push_back(track);
+    r.tracks.push_back(lum::disc_track_for(
+        r.options.kind, t, "/music/" + lum::G("歌曲 ") + std::to_string(t) + ".wav", folder));
   }
   return r;
 }

@@ -95,8 +95,9 @@ ToolCommand disc_track_command(const std::string& tools, DiscTrackFormat format,
       options = " -448 -resampleTo48000 -down6";
       break;
     case DiscTrackFormat::Wav:
+    case DiscTrackFormat::Wav16:
       out = output_root + "WAV(DVD)/" + name + ".wav";
-      options = " -resampleTo48000";
+      options = format == DiscTrackFormat::Wav16 ? " -resampleTo48000 -down16" : " -resampleTo48000";
       break;
     case DiscTrackFormat::MlpDownmix:
       return eac3to(tools, {source, output_root + "MLP(DVD-Audio)/" + name + ".wav"}, kDownmix);

@@ -55,7 +55,9 @@ ToolCommand dtswav_track_extraction_command(const std::string& tools, const std:
 // source) the dts, ac3 and wav lines end with the stereo downmix options;
 // an mlp track is only ever downmixed here (to a WAV that SurCode MLP then
 // encodes), so MlpDownmix ignores the flag.
-enum class DiscTrackFormat { Dts, Ac3, Wav, MlpDownmix };
+// Wav16 is WAV in 16 bits, for tracks with more channels than DVD-Video's
+// LPCM carries in 24 bits.
+enum class DiscTrackFormat { Dts, Ac3, Wav, Wav16, MlpDownmix };
 ToolCommand disc_track_command(const std::string& tools, DiscTrackFormat format,
                                const std::string& source, const std::string& output_root,
                                const std::string& name, bool downmix);

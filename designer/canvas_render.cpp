@@ -1,6 +1,7 @@
 #include "designer/canvas_render.h"
 
 #include <QBuffer>
+#include <QFontMetrics>
 #include <QImageReader>
 #include <QImageWriter>
 
@@ -33,6 +34,16 @@ QFont label_font(const DesignLabel& l) {
   f.setItalic(l.italic);
   f.setUnderline(l.underline);
   return f;
+}
+
+void grow_to_fit_text(DesignLabel& l) {
+  if (l.caption.empty() || l.width <= 0) return;
+  const QFontMetrics metrics(label_font(l));
+  const QRect needed = metrics.boundingRect(QRect(0, 0, l.width, 1 << 20), text_flags(l),
+                                            to_qstring(l.caption));
+  // The shadow is drawn 2 pixels down; the underline lies below the text.
+  const int height = needed.height() + 2 + metrics.underlinePos() + 1;
+  l.height = std::max(l.height, height);
 }
 
 void paint_label(QPainter& p, const DesignLabel& l, int dx, int dy) {

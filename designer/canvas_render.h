@@ -14,6 +14,9 @@ inline constexpr int kCaptureWidth = 720;
 inline constexpr int kCaptureHeight = 576;
 
 QFont label_font(const DesignLabel& label);
+// Makes the label's box tall enough for its text as drawn (wrapped to its
+// width, the effect's shift included); a box is never made smaller.
+void grow_to_fit_text(DesignLabel& label);
 
 // The label's text over whatever the painter holds, in the label's box moved
 // by (dx, dy), with its effect: a white copy 1 pixel right and down under

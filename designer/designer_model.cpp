@@ -103,7 +103,9 @@ int DesignerModel::copy_label() {
 bool DesignerModel::delete_label(IDialogs& dialogs) {
   const DesignLabel* l = selected();
   if (!l) return false;
-  if (l->is_system()) {
+  // The hidden prototype that new and copied labels start from goes with
+  // the system labels: without it 添加文字 and 复制 have nothing to copy.
+  if (l->is_system() || l->id == base_id_) {
     dialogs.message(G("系统项目，不能删除，如不需要显示删除文字内容即可！"), G("信息："),
                     MessageIcon::Exclamation, MessageButtons::Ok);
     return false;
@@ -121,6 +123,16 @@ void DesignerModel::move_selected(LabelMove m) {
     Box b = moved_box({l.left, l.top, l.width, l.height}, m, width_, height_, kLogoHeight);
     l.left = b.x, l.top = b.y, l.width = b.w, l.height = b.h;
   });
+  follow_selected();
+}
+
+void DesignerModel::follow_selected() {
+  // Hidden handles (while pictures are made) stay hidden.
+  bool shown = false;
+  for (const auto& h : handles_) shown = shown || h.shown;
+  if (!shown) return;
+  handles_placed_ = false;
+  place_handles();
 }
 
 void DesignerModel::place_handles() {

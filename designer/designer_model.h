@@ -76,11 +76,14 @@ class DesignerModel : public QObject {
   // "复制": a copy of the selected label's look and caption beside it; the
   // selection stays. Returns the copy's id (0 with nothing selected).
   int copy_label();
-  // "删除": the selected label, unless it is a system label, which is
-  // refused with a message. True when a label was deleted.
+  // "删除": the selected label, unless it is a system label or the hidden
+  // prototype, which is refused with a message. True when a label was deleted.
   bool delete_label(IDialogs& dialogs);
-  // The align and stretch commands of the label menu.
+  // The align and stretch commands of the label menu; the handles follow.
   void move_selected(LabelMove m);
+  // Puts shown handles around the selected label again, after its box
+  // changed other than by the handles themselves.
+  void follow_selected();
 
   // --- handles ---
   const HandleSpots& handles() const { return handles_; }

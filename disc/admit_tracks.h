@@ -30,17 +30,37 @@ struct AdmissionTools {
   std::function<bool()> stop_requested = {};
 };
 
+// A music file that did not go onto the disc, and why (GBK).
+struct LeftOutTrack {
+  std::string source_path;
+  std::string reason;
+};
+
+struct Admission {
+  std::vector<DiscTrack> tracks;
+  std::vector<LeftOutTrack> left_out;  // in list order; not set by a stop
+  int64_t total_bytes = 0;             // of the copies
+};
+
 // Admits the files of `paths` in order into `disc_folder` (ends with "/"),
 // at most `capacity` tracks (the templates' limit) and until the copies
-// reach the disc's capacity. A failing copy tells the user that the disk is
-// full and ends admission; the tracks admitted before it stay. Tracks are
+// reach the disc's capacity. A copy that fails on a full or unwritable disk
+// tells the user so and ends admission; the tracks admitted before it stay.
+// A source that vanished since it was probed is left out. Tracks are
 // numbered 1, 2, ... in order of admission. A stop ends admission after the
 // step that runs; the track in hand is then left out, its conversion deleted.
+Admission admit_disc_tracks(const std::vector<std::string>& paths, const DiscOptions& options,
+                            const std::string& disc_folder, int capacity, AdmissionTools& tools);
+// The admitted tracks alone.
 std::vector<DiscTrack> admit_tracks(const std::vector<std::string>& paths,
                                     const DiscOptions& options, const std::string& disc_folder,
                                     int capacity, AdmissionTools& tools);
 
 // The track-path placeholder of track `number` for the kind.
 std::string track_path_placeholder(DiscKind kind, int number);
+// Track `number` of a disc in `disc_folder`, made from `source_path`: its
+// copy's name fitted to the kind's placeholder.
+DiscTrack disc_track_for(DiscKind kind, int number, const std::string& source_path,
+                         const std::string& disc_folder);
 
 }  // namespace lum

@@ -1,6 +1,7 @@
 #include "disc/convert_for_disc.h"
 
 #include "convert/tool_commands.h"
+#include "disc/dvd_video_lpcm.h"
 #include "platform/file_ops.h"
 
 namespace lum {
@@ -54,8 +55,14 @@ std::string convert_track_for_disc(IToolRunner& runner, ISurCodeEncoder& surcode
   }
 
   if (!is_mlp) {
+    // DVD-Video takes 5.1 LPCM at 48 kHz in 16 bits, not 24 (6912 kbit/s is
+    // past its 6144). `channels` counts 5.1 as 5: the LFE may come on top.
+    DiscTrackFormat console = format->console;
+    if (console == DiscTrackFormat::Wav && !downmix &&
+        dvd_video_lpcm::bits_to_write(48000, channels + 1) == 16)
+      console = DiscTrackFormat::Wav16;
     fs::remove_file(out);
-    runner.run(disc_track_command(tools, format->console, input, root, kName, downmix), false);
+    runner.run(disc_track_command(tools, console, input, root, kName, downmix), false);
   } else {
     if (downmix) {
       fs::remove_file(downmix_wav);

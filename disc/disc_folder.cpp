@@ -2,6 +2,7 @@
 
 #include "core/encoding.h"
 #include "core/gbk_text.h"
+#include "core/paths.h"
 #include "platform/file_ops.h"
 
 namespace lum {
@@ -21,14 +22,53 @@ std::string disc_name_from(const std::string& file_name) {
   return file_name;
 }
 
+DiscPlace disc_place_from(const std::string& chosen) {
+  DiscPlace place;
+  place.name = disc_name_from(file_name_of(chosen));
+  const std::string trimmed = text::trim(place.name);
+  if (trimmed.empty() || place.name.front() == '.') {
+    place.refusal = G("光盘名称不能是空白，也不能以“.”开头，请换一个名称！");
+    return place;
+  }
+  std::string folder = folder_of(chosen);
+  std::string parent = folder;
+  while (parent.size() > 1 && parent.back() == kSep) parent.pop_back();
+  place.folder = file_name_of(parent) == place.name ? folder : folder + place.name + kSep;
+  return place;
+}
+
+bool MadeFolders::make(const std::string& folder) {
+  // The missing folders from the deepest up, then made from the top down.
+  std::vector<std::string> missing;
+  std::string f = folder;
+  while (!f.empty() && !fs::is_folder(f)) {
+    missing.push_back(f);
+    while (f.size() > 1 && f.back() == kSep) f.pop_back();
+    f = folder_of(f);
+  }
+  for (auto it = missing.rbegin(); it != missing.rend(); ++it) {
+    if (!fs::make_folder(*it)) return false;
+    made_.push_back(*it);
+  }
+  return fs::is_folder(folder);
+}
+
+void MadeFolders::remove_empty() const {
+  for (auto it = made_.rbegin(); it != made_.rend(); ++it) fs::remove_empty_folder(*it);
+}
+
 std::string disc_file_filter(DiscKind kind) {
   const DiscKindInfo& k = disc_kind_info(kind);
   return G(k.kind_name) + "|*" + k.project_extension;
 }
 
-std::string disc_tracks_folder(const std::string& disc_folder) { return disc_folder + G("曲目/"); }
+std::string tracks_subfolder() { return G("曲目/"); }
+std::string pictures_subfolder() { return G("图片/"); }
+std::string disc_tracks_folder(const std::string& disc_folder) {
+  return disc_folder + tracks_subfolder();
+}
 std::string disc_pictures_folder(const std::string& disc_folder) {
-  return disc_folder + G("图片/");
+  return disc_folder + pictures_subfolder();
 }
 
 std::string track_list_text(const std::vector<DiscTrack>& tracks) {

@@ -27,5 +27,8 @@ bool meets_disc_format(DiscKind kind, SoundType sound, const StreamInfo& info);
 float total_gigabytes(int64_t bytes);
 // True once the total has reached the capacity's limit.
 bool disc_is_full(DiscCapacity capacity, float total_gb);
+// A paragraph for the completion message when the copies hold more than
+// the disc does (GBK, starting with a blank line); empty when they fit.
+std::string over_capacity_note(DiscCapacity capacity, int64_t total_bytes);
 
 }  // namespace lum

@@ -37,6 +37,10 @@ double capacity_limit_gb(DiscCapacity capacity) {
   return capacity == DiscCapacity::Dvd9 ? 7.2 : 4.1;
 }
 
+double disc_holds_gib(DiscCapacity capacity) {
+  return capacity == DiscCapacity::Dvd9 ? 7.95 : 4.38;
+}
+
 std::string default_album_title(DiscKind kind, SoundType sound) {
   std::string title = G(disc_kind_info(kind).default_album_title);
   if (sound == SoundType::Surround) title = G(kSurroundPrefix) + title;

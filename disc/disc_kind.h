@@ -60,6 +60,10 @@ inline constexpr std::array<const char*, 5> kPictureModeItems = {
 // Admission stops when the running total of track sizes, in GB of 2^30
 // bytes, reaches this: 4.1 for DVD5, 7.2 for DVD9.
 double capacity_limit_gb(DiscCapacity capacity);
+// What the disc really holds for files, in GiB: 4.38 for DVD5, 7.95 for
+// DVD9. Admission may pass it (it ends after the track that reaches the
+// limit above, whatever its size), so the user is warned.
+double disc_holds_gib(DiscCapacity capacity);
 
 // The album title a kind starts with, "5.1环绕声" ahead of it on a surround
 // disc (GBK).

@@ -6,8 +6,12 @@ namespace lum {
 
 struct DiscTrack {
   std::string source_path;  // the music file it came from (GBK)
-  // The copy in the disc folder without its extension, exactly as long as
-  // the template's track-path placeholder.
+  // The copy as the project names it: relative to the disc folder, without
+  // its extension, exactly as long as the template's track-path placeholder
+  // ("曲目/01.Title" and blanks). Relative, so that the name and its
+  // distinctness never depend on how deep the disc folder lies.
+  std::string project_path;
+  // The copy's full path without its extension: disc folder + project_path.
   std::string disc_path;
 };
 

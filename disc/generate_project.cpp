@@ -2,6 +2,7 @@
 
 #include "core/encoding.h"
 #include "disc/fit_to_placeholder.h"
+#include "disc/picture_phase.h"
 #include "disc/template_placeholders.h"
 
 namespace lum {
@@ -22,16 +23,13 @@ std::string replaced(std::string text, const std::string& find, const std::strin
 
 void disc_welder_steps(const ProjectRequest& r, std::vector<Replacement>& steps) {
   namespace ph = placeholder;
-  const std::string tracks_folder = r.disc_folder + G("曲目/");
-  const std::string pictures_folder = r.disc_folder + G("图片/");
   for (size_t i = 0; i < r.tracks.size(); ++i) {
     const int t = static_cast<int>(i) + 1;
     const DiscTrack& track = r.tracks[i];
     const std::string title = ph::wld_track_title(t);
     steps.push_back({title, fit_to_placeholder(title, disc_track_name(t, track.source_path)), {}});
-    steps.push_back({ph::wld_track_path(t), track.disc_path, {}});
-    steps.push_back({ph::wld_track_picture(t),
-                     replaced(track.disc_path, tracks_folder, pictures_folder, 1), {}});
+    steps.push_back({ph::wld_track_path(t), track.project_path, {}});
+    steps.push_back({ph::wld_track_picture(t), wld_track_picture_name(track), {}});
   }
   steps.push_back({ph::wld_cover_picture(), r.cover_picture, {}});
 }
@@ -61,7 +59,7 @@ void dvd_lab_steps(const ProjectRequest& r, std::vector<Replacement>& steps) {
     steps.push_back({label, fit_to_placeholder(label, name), size_t{1}});
     // The song placeholders are all alike: each takes the next one.
     steps.push_back({ph::dal_song_title(), fit_to_placeholder(ph::dal_song_title(), name), size_t{1}});
-    steps.push_back({ph::dal_track_path(t), track.disc_path, {}});
+    steps.push_back({ph::dal_track_path(t), track.project_path, {}});
   }
 }
 

@@ -16,7 +16,9 @@ struct ProjectRequest {
   std::vector<DiscTrack> tracks;   // as admitted, at least one
   std::string disc_folder;         // ends with "/"
   std::string disc_name;           // the project is disc_folder + disc_name + extension
-  std::string cover_picture;       // DVD-Audio: the cover picture fitted to its placeholder
+  // DVD-Audio: the cover picture relative to the disc folder, fitted to its
+  // placeholder, without ".jpg".
+  std::string cover_picture;
 };
 
 // The replacements that turn the template into the disc's project, in the

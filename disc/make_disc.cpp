@@ -1,14 +1,17 @@
 #include "disc/make_disc.h"
 
+
 #include "convert/encoder_leftovers.h"
 #include "convert/output_format.h"
 #include "core/encoding.h"
+#include "core/gbk_text.h"
 #include "core/long_command.h"
 #include "core/progress_feed.h"
 #include "core/paths.h"
 #include "disc/admit_tracks.h"
 #include "disc/backgrounds_record.h"
 #include "disc/disc_folder.h"
+#include "disc/disc_format.h"
 #include "disc/generate_project.h"
 #include "disc/picture_phase.h"
 #include "musiclist/music_list.h"
@@ -40,11 +43,17 @@ class DiscMaking {
     // Log files that the encoders leave while tracks are converted.
     const TextFileSweep leftovers(encoder_folders(ctx_.state.output_root));
     ctx_.state.stop_requested = false;
-    tracks_ = admit();
+    Admission admitted = admit();
+    tracks_ = std::move(admitted.tracks);
     if (ctx_.state.stop_requested) {
-      // Stopped: no disc is made of the tracks admitted so far.
+      // Stopped: no disc is made of the tracks admitted so far, and what
+      // this run put into the disc folder goes again.
       leftovers.sweep();
+      for (const DiscTrack& t : tracks_) fs::remove_file(t.disc_path + kind_->track_extension);
+      made_folders_.remove_empty();
       close();
+      ctx_.dialogs.message(G("已停止制作音乐光盘，本次写入光盘文件夹的曲目已删除。"), G("提示"),
+                           MessageIcon::Information, MessageButtons::Ok);
       return {};
     }
     if (tracks_.empty()) {
@@ -73,9 +82,11 @@ class DiscMaking {
         template_for(ctx_.library, options_.kind, static_cast<int>(tracks_.size())), request,
         panel_);
     write_track_list(disc_folder_, tracks_);
+    const std::string notes =
+        left_out_note(admitted.left_out) + over_capacity_note(options_.capacity, admitted.total_bytes);
 
     ctx_.dialogs.message(G("恭喜你，音乐光盘制作完成，请打开 ") + project +
-                             G(" 进行刻录或制作光盘镜像！"),
+                             G(" 进行刻录或制作光盘镜像！") + notes,
                          G("提示"), MessageIcon::Information, MessageButtons::Ok);
     ctx_.shell.open(disc_folder_);
     if (!ctx_.state.app_path(kind_->authoring_app).empty()) ctx_.shell.open(project);
@@ -98,20 +109,48 @@ class DiscMaking {
       check_encoder_installed(check, static_cast<int>(AppKind::SurCodeDvdDts));
   }
 
+  // Asks for the disc's name and place and makes its folders; false when
+  // the user gave none or it cannot be made, before anything is written.
   bool choose_disc_folder() {
     const std::string chosen =
         ctx_.dialogs.save_file(G("输入保存光盘文件名："), disc_file_filter(options_.kind),
                                ctx_.state.output_root + G("光盘/"), "");
-    disc_name_ = disc_name_from(file_name_of(chosen));
-    if (chosen.empty() || disc_name_.empty()) return false;
-    disc_folder_ = folder_of(chosen) + disc_name_ + kSep;
-    fs::make_folder(disc_folder_);
-    fs::make_folder(disc_pictures_folder(disc_folder_));
-    fs::make_folder(disc_tracks_folder(disc_folder_));
+    if (chosen.empty() || disc_name_from(file_name_of(chosen)).empty()) return false;
+    const DiscPlace place = disc_place_from(chosen);
+    if (!place.refusal.empty()) {
+      ctx_.dialogs.message(place.refusal, G("提示"), MessageIcon::Exclamation, MessageButtons::Ok);
+      return false;
+    }
+    disc_name_ = place.name;
+    disc_folder_ = place.folder;
+    for (const std::string& f : {disc_folder_, disc_pictures_folder(disc_folder_),
+                                 disc_tracks_folder(disc_folder_)}) {
+      if (!made_folders_.make(f) || !fs::is_writable(f)) {
+        made_folders_.remove_empty();
+        ctx_.dialogs.message(G("无法创建或写入光盘文件夹 ") + f + G("，请检查路径和写入权限！"),
+                             G("提示"), MessageIcon::Exclamation, MessageButtons::Ok);
+        return false;
+      }
+    }
     return true;
   }
 
-  std::vector<DiscTrack> admit() {
+  // The tracks admission left out, listed in the disc folder, and a line
+  // for the completion message; empty when every track went on.
+  std::string left_out_note(const std::vector<LeftOutTrack>& left_out) const {
+    const std::string list = disc_folder_ + G("未加入光盘的曲目.txt");
+    if (left_out.empty()) {
+      fs::remove_file(list);  // an older disc's list no longer holds
+      return {};
+    }
+    std::string lines;
+    for (const LeftOutTrack& t : left_out) lines += t.source_path + G("：") + t.reason + "\r\n";
+    fs::write_file(list, lines);
+    return G("\r\n\r\n有 ") + std::to_string(left_out.size()) +
+           G(" 首曲目未加入光盘，原因见 ") + list;
+  }
+
+  Admission admit() {
     AdmissionTools tools{panel_,
                          ctx_.dialogs,
                          ctx_.probe,
@@ -121,8 +160,8 @@ class DiscMaking {
                          [this] { return ctx_.state.stop_requested; }};
     // The tools' progress moves the information frame's bar.
     ProgressFeed feed(ctx_.runner, panel_);
-    return admit_tracks(ctx_.state.disc_track_paths, options_, disc_folder_,
-                        template_capacity(ctx_.library, options_.kind), tools);
+    return admit_disc_tracks(ctx_.state.disc_track_paths, options_, disc_folder_,
+                             template_capacity(ctx_.library, options_.kind), tools);
   }
 
   // DVD-lab PRO's Backgrounds folder, or empty when the program is unknown.
@@ -146,6 +185,7 @@ class DiscMaking {
   DiscOptions options_;
   const DiscKindInfo* kind_ = nullptr;
   std::string disc_name_, disc_folder_;
+  MadeFolders made_folders_;
   std::vector<DiscTrack> tracks_;
 };
 

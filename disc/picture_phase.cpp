@@ -9,23 +9,28 @@
 
 namespace lum {
 
-std::string cover_picture_path(DiscKind kind, const std::string& disc_folder) {
-  const std::string cover = disc_pictures_folder(disc_folder) + G("封面");
+std::string cover_picture_name(DiscKind kind) {
+  const std::string cover = pictures_subfolder() + G("封面");
   if (disc_kind_info(kind).family == ProjectFamily::DvdLab) return cover;
   return fit_to_placeholder(placeholder::wld_cover_picture(), cover);
+}
+
+std::string wld_track_picture_name(const DiscTrack& track) {
+  // Both folder names are as long, so the placeholder's length holds.
+  const std::string tracks = tracks_subfolder();
+  if (track.project_path.compare(0, tracks.size(), tracks) != 0) return track.project_path;
+  return pictures_subfolder() + track.project_path.substr(tracks.size());
+}
+
+std::string cover_picture_path(DiscKind kind, const std::string& disc_folder) {
+  return disc_folder + cover_picture_name(kind);
 }
 
 std::string track_picture_path(DiscKind kind, const std::string& disc_folder,
                                const DiscTrack& track, int number) {
   if (disc_kind_info(kind).family == ProjectFamily::DvdLab)
     return disc_pictures_folder(disc_folder) + disc_track_name(number, track.source_path);
-  // The track copy's name with its blanks, in 图片 instead of 曲目 (both
-  // folder names are four bytes long, so the placeholder's length holds).
-  std::string path = track.disc_path;
-  const std::string tracks = disc_tracks_folder(disc_folder);
-  if (auto at = path.find(tracks); at != std::string::npos)
-    path.replace(at, tracks.size(), disc_pictures_folder(disc_folder));
-  return path;
+  return disc_folder + wld_track_picture_name(track);
 }
 
 namespace {
@@ -49,9 +54,9 @@ class Pictures {
     // The cover: album title, logo and background, without a track title.
     const std::string captures = p_.output_root + G("背景/");
     fs::remove_file(captures + G("封面.jpg"));
-    const std::string cover = cover_picture_path(p_.options.kind, p_.disc_folder);
-    make(DiscCanvas::Design, captures + G("封面.bmp"), cover + ".jpg", G("封面.jpg"),
-         kCoverQuality);
+    const std::string cover = cover_picture_name(p_.options.kind);
+    make(DiscCanvas::Design, captures + G("封面.bmp"), p_.disc_folder + cover + ".jpg",
+         G("封面.jpg"), kCoverQuality);
 
     w_.set_track_label_visible(true);
     panel_.process_events();

@@ -20,14 +20,21 @@ struct PicturePhase {
   std::string backgrounds;   // DVD-lab PRO's Backgrounds folder, or empty: no copies
   BackgroundsRecord& record;
 
-  // Makes the pictures; returns the cover picture's path without ".jpg"
-  // (for DVD-Audio, fitted to the project's cover placeholder).
+  // Makes the pictures; returns the cover picture as the project names it
+  // (relative to the disc folder, without ".jpg"; for DVD-Audio fitted to
+  // the project's cover placeholder).
   std::string run(const std::vector<DiscTrack>& tracks);
 };
 
 inline constexpr int kCoverQuality = 100;
 inline constexpr int kTrackPictureQuality = 97;
 
+// The cover picture relative to the disc folder, without ".jpg": "图片/封面",
+// for DVD-Audio fitted to the project's cover placeholder.
+std::string cover_picture_name(DiscKind kind);
+// A DVD-Audio track's picture as the project names it: the track copy's
+// name with its blanks, in 图片 instead of 曲目, without ".jpg".
+std::string wld_track_picture_name(const DiscTrack& track);
 // Where the pictures of a disc go, without ".jpg".
 std::string cover_picture_path(DiscKind kind, const std::string& disc_folder);
 std::string track_picture_path(DiscKind kind, const std::string& disc_folder,

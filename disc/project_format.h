@@ -39,6 +39,10 @@
 //   0x1F  Picture         track           the still picture shown while the
 //                                         track plays (discWelder), ".jpg"
 //
+// File names (CoverPicture, AudioSource, Audio, Picture) are relative to the
+// project's own folder ("曲目/01.Title    .dts"), so that the disc folder may
+// lie as deep as the user likes and may be moved; projects written before
+// hold full paths, which readers still take.
 // Role bytes lie below 0x20, so no role byte reads as a character of a text.
 // A DVD-lab project's disc kind is told by the extension of its audio files:
 // ".dts" DTS-Audio-DVD, ".wav" Audio-DVD, ".ac3" AC3-Audio-DVD. Its pictures

@@ -39,6 +39,12 @@ class MusicList {
   // Appends rows with the given cells; returns the index of the first.
   int append_rows(std::vector<std::array<std::string, kMusicColumnCount>> rows);
   void clear();
+  // The list's order is the disc's order, so the user arranges it: rows
+  // are removed or moved with their checks and cells, and the number column
+  // counts 1, 2, ... again. Rows out of range are ignored.
+  void remove_rows(std::vector<int> rows);
+  // Moves row `from` to position `to` (both within the list).
+  void move_row(int from, int to);
 
   // The row the user selected, or -1.
   int current_row() const { return current_; }
@@ -51,6 +57,8 @@ class MusicList {
     bool checked = false;
     std::array<std::string, kMusicColumnCount> cells;
   };
+  void renumber();
+
   std::vector<Row> rows_;
   int current_ = -1;
   Listener listener_;

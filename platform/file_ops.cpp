@@ -252,6 +252,14 @@ bool remove_tree(const std::string& path) {
   return remove_tree_at(AT_FDCWD, p.c_str());
 }
 
+bool is_writable(const std::string& path) {
+  return !path.empty() && ::access(native(path).c_str(), W_OK) == 0;
+}
+
+bool remove_empty_folder(const std::string& path) {
+  return !path.empty() && ::rmdir(native(path).c_str()) == 0;
+}
+
 bool make_folder(const std::string& path) {
   if (path.empty()) return false;
   std::string p = native(path);

@@ -22,6 +22,8 @@ bool remove_file(const std::string& path);
 // true when nothing is left at `path`, also when there was nothing.
 bool remove_tree(const std::string& path);
 bool make_folder(const std::string& path);  // one level; an existing folder is fine
+bool is_writable(const std::string& path);  // by this process
+bool remove_empty_folder(const std::string& path);  // only when empty
 bool set_permissions(const std::string& path, unsigned mode);
 
 // The first `max_bytes` bytes of the file (all of a smaller one); nothing

@@ -23,6 +23,8 @@ struct StreamInfo {
 
 // The leading decimal number of `channels`: "5.1" gives 5.1, "" gives 0.
 double channel_count_of(const StreamInfo& info);
+// The number of speakers: "5.1" gives 6, "2.0" 2, "7.1" 8.
+int speaker_count_of(const StreamInfo& info);
 // The leading decimal number of `khz` times 1000, truncated: "44.1" gives 44100;
 // 0 for a rate no audio has (negative, beyond 10 MHz, "1e400").
 long long sample_rate_hz_of(const StreamInfo& info);

@@ -128,6 +128,9 @@ TEST(DiscWindowMaker, PictureModesTakeTheTracksPicturesFromThePool) {
       {2, "one/", blue, blue},
       {3, "tracks/", red, green},
       {4, "tracks/", red, green},
+      // A picture that cannot be read leaves the canvas without one, not
+      // with the previous track's.
+      {3, "broken/", red, plain},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.mode);
@@ -141,6 +144,8 @@ TEST(DiscWindowMaker, PictureModesTakeTheTracksPicturesFromThePool) {
     picture("tracks/a.jpg", red);
     picture("tracks/sub/b.bmp", green);
     picture("one/only.jpg", blue);
+    picture("broken/a.jpg", red);
+    s.tmp.write("pics/broken/b.jpg", "not a picture");
 
     s.dialogs.folder_answers.push_back(s.tmp.path() + "pics/" + c.folder);
     s.dialogs.save_answers.push_back(s.project());
@@ -206,7 +211,8 @@ TEST(DiscWindowMaker, ClosingTheWindowWhileMakingStopsInstead) {
     EXPECT_EQ(runner.stops, 1);
     EXPECT_EQ(runner.runs.size(), 1u) << "the second track is not probed";
     EXPECT_FALSE(fs::exists(s.disc() + "Disc.dal"));
-    EXPECT_TRUE(dialogs.messages.empty());
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0].text, G("已停止制作音乐光盘，本次写入光盘文件夹的曲目已删除。"));
     EXPECT_TRUE(window.isVisible());
     EXPECT_FALSE(window.info_panel()->isVisible());
   }

@@ -8,6 +8,7 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -17,6 +18,7 @@
 #include "app/picture_box.h"
 #include "app/work_panel.h"
 #include "core/encoding.h"
+#include "designer/canvas_render.h"
 #include "disc_window_doubles.h"
 
 namespace lum::testing {
@@ -46,6 +48,11 @@ class DiscWindowTest : public ::testing::Test, protected DiscWindowDoubles {
   }
   QString album() const { return to_qstring(window->designer().album_label().caption); }
   QString track() const { return to_qstring(window->designer().track_label().caption); }
+  // The design canvas as making a disc captures it.
+  QByteArray canvas_capture() const {
+    QImage image = render_canvas(window->designer(), CanvasKind::Design);
+    return QByteArray(reinterpret_cast<const char*>(image.constBits()), image.sizeInBytes());
+  }
   // Typed into the caption editor while the album label is selected.
   void type_album(const char* title) {
     ASSERT_EQ(window->designer().selected_id(), window->designer().album_label().id);
@@ -196,6 +203,7 @@ TEST_F(DiscWindowTest, PlacesTheTitlesWhenFirstShownAndLaysOutForEverySize) {
   const DesignLabel& a = window->designer().album_label();
   EXPECT_EQ(QRect(a.left, a.top, a.width, a.height), window->album_label()->geometry());
 
+  const QByteArray capture_at_opening = canvas_capture();
   for (QSize size : {QSize(1140, 730), QSize(700, 500), QSize(940, 630)}) {
     window->resize(size);
     QApplication::processEvents();
@@ -204,12 +212,15 @@ TEST_F(DiscWindowTest, PlacesTheTitlesWhenFirstShownAndLaysOutForEverySize) {
     EXPECT_EQ(panel->geometry(), QRect(w - 200 - 2, 2, 200, h - 4));
     QFrame* area = window->design_area();
     EXPECT_EQ(area->geometry(), QRect(0, 0, w - 200 - 4, h - 2));
+    // The canvases keep their size, so a design's pictures do not depend
+    // on the window's.
     for (QWidget* canvas : {static_cast<QWidget*>(window->design_canvas()),
                             static_cast<QWidget*>(window->picture_canvas())})
-      EXPECT_EQ(canvas->geometry(), QRect(QPoint(0, 0), area->size()));
+      EXPECT_EQ(canvas->geometry(), QRect(0, 0, 736, 628));
     for (QWidget* logo : {static_cast<QWidget*>(window->design_logo()),
                           static_cast<QWidget*>(window->picture_logo())})
-      EXPECT_EQ(logo->geometry(), QRect(0, area->height() - 149, area->width(), 149));
+      EXPECT_EQ(logo->geometry(), QRect(0, 628 - 149, 736, 149));
+    EXPECT_EQ(canvas_capture(), capture_at_opening) << size.width();
     WorkPanel* info = window->info_panel();
     EXPECT_EQ(info->geometry(), QRect(1, (area->height() - info->height()) / 2, area->width() - 2,
                                       info->height()));
@@ -265,11 +276,6 @@ TEST_F(DiscWindowTest, HostsTheDesigner) {
   EXPECT_TRUE(window->design_logo()->isVisible());
   EXPECT_FALSE(m.canvas(CanvasKind::Picture).logo.isNull());
 
-  window->set_always_on_top(true);
-  EXPECT_TRUE(window->windowFlags() & Qt::WindowStaysOnTopHint);
-  EXPECT_TRUE(window->isVisible());
-  window->set_always_on_top(false);
-  EXPECT_FALSE(window->windowFlags() & Qt::WindowStaysOnTopHint);
   window->hide();
 }
 
@@ -282,6 +288,42 @@ TEST_F(DiscWindowTest, MakeButtonRunsTheMakeCommand) {
   });
   control<QPushButton>("光盘_制作按钮")->click();
   EXPECT_EQ(made, 1);
+}
+
+// Keeping the window on top while pictures are made must not end it: a
+// modal dialog that is hidden, even for a moment, returns from exec().
+TEST_F(DiscWindowTest, StaysOpenWhileKeptOnTopForAPictureRun) {
+  open();
+  bool still_running = false;
+  QTimer::singleShot(0, window.get(), [&] {
+    window->set_always_on_top(true);
+    window->set_always_on_top(false);
+    QTimer::singleShot(20, window.get(), [&] {
+      still_running = window->isVisible();
+      window->accept();
+    });
+  });
+  window->exec();
+  EXPECT_TRUE(still_running);
+}
+
+TEST_F(DiscWindowTest, EscapeAsksBeforeAChangedDesignIsDiscarded) {
+  open();
+  window->show();
+  QApplication::processEvents();
+  window->reject();  // nothing changed: closes without a word
+  EXPECT_FALSE(window->isVisible());
+  EXPECT_TRUE(dialogs.messages.empty());
+
+  window->show();
+  type_album("我的专辑");
+  dialogs.message_answers = {MessageAnswer::No, MessageAnswer::Yes};
+  window->reject();
+  EXPECT_TRUE(window->isVisible());
+  ASSERT_EQ(dialogs.messages.size(), 1u);
+  EXPECT_EQ(dialogs.messages[0].icon, MessageIcon::Question);
+  window->reject();
+  EXPECT_FALSE(window->isVisible());
 }
 
 }  // namespace

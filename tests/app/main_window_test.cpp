@@ -6,6 +6,8 @@
 #include <QFrame>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QLabel>
 #include <QDropEvent>
 #include <QMimeData>
@@ -435,6 +437,55 @@ TEST_F(FormatChoice, ChoosingATargetSetsItsDescriptionAndChecksItsEncoder) {
   EXPECT_EQ(dialogs.messages[0].text,
             G("不能转为dts cd格式，请安装SurCode CD DTS Encoder编码器！"));
   EXPECT_EQ(shell->opened, (Names{window->state().format_help_page}));
+}
+
+// The list's order is the disc's: the user removes rows and moves them with
+// the keys and by dragging; the numbers count again and the checks go with
+// their rows.
+TEST_F(MainWindowTest, RowsAreRemovedAndMovedIntoDiscOrder) {
+  auto files = music(5, "o");
+  add_through_dialog(files);
+  window->list().set_checked(4, false);
+  auto& view = window->list_view();
+  view.show();
+  QApplication::processEvents();
+  auto select = [&](std::initializer_list<int> rows) {
+    view.setCurrentIndex(view.model()->index(*rows.begin(), 0));
+    view.selectionModel()->clearSelection();
+    for (int r : rows)
+      view.selectionModel()->select(view.model()->index(r, 0),
+                                    QItemSelectionModel::Select | QItemSelectionModel::Rows);
+  };
+  auto key = [&](int k, Qt::KeyboardModifiers m = Qt::NoModifier) {
+    QKeyEvent e(QEvent::KeyPress, k, m);
+    QApplication::sendEvent(&view, &e);
+  };
+  select({1, 3});
+  key(Qt::Key_Delete);
+  EXPECT_EQ(column(kColPath), (Names{files[0], files[2], files[4]}));
+  EXPECT_EQ(column(kColNumber), (Names{"1", "2", "3"}));
+
+  select({2});
+  key(Qt::Key_Up, Qt::ControlModifier);
+  key(Qt::Key_Up, Qt::ControlModifier);  // the moved row stays selected
+  key(Qt::Key_Up, Qt::ControlModifier);  // already first: nothing
+  EXPECT_EQ(column(kColPath), (Names{files[4], files[0], files[2]}));
+  EXPECT_FALSE(window->list().is_checked(0));
+  EXPECT_EQ(column(kColNumber), (Names{"1", "2", "3"}));
+
+  // Dragged from the first row onto the last.
+  const QRect first = view.visualRect(view.model()->index(0, 1));
+  const QRect last = view.visualRect(view.model()->index(2, 1));
+  auto mouse = [&](QEvent::Type t, QPoint at, Qt::MouseButtons held) {
+    QMouseEvent e(t, at, view.viewport()->mapToGlobal(at), Qt::LeftButton, held, Qt::NoModifier);
+    QApplication::sendEvent(view.viewport(), &e);
+  };
+  mouse(QEvent::MouseButtonPress, first.center(), Qt::LeftButton);
+  mouse(QEvent::MouseMove, first.center() + QPoint(0, 12), Qt::LeftButton);
+  mouse(QEvent::MouseMove, last.center(), Qt::LeftButton);
+  mouse(QEvent::MouseButtonRelease, last.center(), Qt::NoButton);
+  EXPECT_EQ(column(kColPath), (Names{files[0], files[2], files[4]}));
+  EXPECT_FALSE(window->list().is_checked(2));
 }
 
 }  // namespace

@@ -58,22 +58,26 @@ TEST_F(MadeDiscImage, ThreeTrackDiscsOfEachDvdLabKindImageAsThreeTitles) {
     const char* layout;
     const char* lsdvd_format;
     const char* vob_codec;
+    const char* source_codec = "pcm_s16le";
   };
   const double lengths[] = {1.0, 2.0, 3.0};
   for (const Case c : {Case{DiscKind::DtsAudioDvd, "5.1", "dts", "dts"},
                        Case{DiscKind::Ac3AudioDvd, "5.1", "ac3", "ac3"},
-                       Case{DiscKind::AudioDvd, "stereo", "lpcm", "pcm_dvd"}}) {
+                       Case{DiscKind::AudioDvd, "stereo", "lpcm", "pcm_dvd"},
+                       // 24-bit 5.1 is past DVD-Video's LPCM rate: made 16-bit.
+                       Case{DiscKind::AudioDvd, "5.1", "lpcm", "pcm_dvd", "pcm_s24le"}}) {
     SCOPED_TRACE(lum::disc_kind_info(c.kind).item);
     state.disc_track_paths.clear();
     for (int t = 0; t < 3; ++t) {
       const std::string path = music + G("曲 ") + std::to_string(t + 1) + ".wav";
-      ASSERT_TRUE(lum::media::make_tone(path, c.layout, 48000, {"-c:a", "pcm_s16le"}, lengths[t]));
+      ASSERT_TRUE(lum::media::make_tone(path, c.layout, 48000, {"-c:a", c.source_codec}, lengths[t]));
       state.disc_track_paths.push_back(path);
     }
     window.opts.kind = c.kind;
     window.opts.sound = std::string(c.layout) == "stereo" ? lum::SoundType::Stereo : lum::SoundType::Surround;
     window.opts.picture_mode = 1;
-    const std::string name = std::string("Disc ") + std::to_string(static_cast<int>(c.kind));
+    const std::string name = std::string("Disc ") + std::to_string(static_cast<int>(c.kind)) +
+                             c.layout;
     dialogs.save_answers.push_back(out + G("光盘/") + name);
     const std::string project = lum::make_disc(ctx);
     ASSERT_FALSE(project.empty());

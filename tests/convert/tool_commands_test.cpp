@@ -124,6 +124,7 @@ TEST(ToolCommands, DiscMakerVariants) {
       {DiscTrackFormat::Ac3, true, "\"/o/AC3(DVD)/01.ac3\" -448 -resampleTo48000 -down6" + dm},
       {DiscTrackFormat::Wav, false, "\"/o/WAV(DVD)/01.wav\" -resampleTo48000"},
       {DiscTrackFormat::Wav, true, "\"/o/WAV(DVD)/01.wav\" -resampleTo48000" + dm},
+      {DiscTrackFormat::Wav16, false, "\"/o/WAV(DVD)/01.wav\" -resampleTo48000 -down16"},
       {DiscTrackFormat::MlpDownmix, true, "\"/o/MLP(DVD-Audio)/01.wav\"" + dm},
   };
   for (const auto& c : cases)

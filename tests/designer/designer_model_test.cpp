@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QFontMetrics>
+
 #include "core/encoding.h"
+#include "designer/canvas_render.h"
 #include "designer_fixture.h"
 
 namespace lum {
@@ -60,13 +63,17 @@ TEST_F(Designer, CopyGoesBesideTheSelectedLabelWhichStaysSelected) {
   }
 }
 
-TEST_F(Designer, SystemLabelsAreNotDeleted) {
-  for (int id : {m.album_label().id, m.track_label().id}) {
-    m.set_selected(id);
+TEST_F(Designer, SystemLabelsAndThePrototypeAreNotDeleted) {
+  for (int id : {m.album_label().id, m.track_label().id, m.base_label().id}) {
+    m.press_label(id);
     EXPECT_FALSE(m.delete_label(dialogs));
     EXPECT_NE(m.label(id), nullptr);
   }
-  ASSERT_EQ(dialogs.messages.size(), 2u);
+  ASSERT_EQ(dialogs.messages.size(), 3u);
+  // New and copied labels still have their prototype.
+  m.press_label(m.album_label().id);
+  EXPECT_NE(m.label(m.add_text_label()), nullptr);
+  EXPECT_NE(m.label(m.copy_label()), nullptr);
   EXPECT_EQ(gbk_to_utf8(dialogs.messages[0].text), "系统项目，不能删除，如不需要显示删除文字内容即可！");
   EXPECT_EQ(gbk_to_utf8(dialogs.messages[0].title), "信息：");
   EXPECT_EQ(dialogs.messages[0].icon, MessageIcon::Exclamation);
@@ -125,6 +132,35 @@ TEST_F(Designer, MenuCommandsUseTheCanvasSizeAndTheLogoStripEvenHidden) {
   EXPECT_EQ(m.album_label().top, 5);
   EXPECT_EQ(m.album_label().height, 579);
   EXPECT_EQ(m.handles(), handles);  // the menu does not move the handles
+}
+
+TEST_F(Designer, HandlesFollowALabelMovedByTheMenuAndAGrownFont) {
+  m.press_label(m.album_label().id);
+  m.release_label();
+  auto around = [&] {
+    const DesignLabel& l = m.album_label();
+    return handle_spots({l.left, l.top, l.width, l.height});
+  };
+  ASSERT_EQ(m.handles(), around());
+  m.move_selected(LabelMove::AlignBottom);
+  EXPECT_EQ(m.handles(), around());
+
+  // 36 points on two lines: the box grows to hold the second one.
+  m.change_selected([](DesignLabel& l) {
+    l.caption = "5.1 Surround DTS Audio DVD Music Disc";
+    l.width = 300;
+    l.font_size = 36;
+    l.underline = true;
+    grow_to_fit_text(l);
+  });
+  m.follow_selected();
+  EXPECT_GT(m.album_label().height, 2 * QFontMetrics(label_font(m.album_label())).height());
+  EXPECT_EQ(m.handles(), around());
+
+  // Hidden handles (pictures being made) stay hidden.
+  m.hide_handles();
+  m.move_selected(LabelMove::AlignLeft);
+  for (const auto& h : m.handles()) EXPECT_FALSE(h.shown);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "designer/canvas_render.h"
 #include "designer_fixture.h"
 #include "platform/file_ops.h"
+#include "support/jpeg_quality.h"
 
 namespace lum {
 namespace {
@@ -42,6 +43,10 @@ TEST_F(TrackPictures, ModeZeroTrackPictureDiffersFromTheCoverOnlyInTheTitle) {
   ASSERT_EQ(song.size(), QSize(720, 576));
   EXPECT_FALSE(fs::exists(folder() + G("封面.bmp")));
   EXPECT_FALSE(fs::exists(folder() + "Song.bmp"));
+  // The cover at quality 100, the track pictures at 96.
+  const auto bytes = [&](const char* name) { return *fs::read_file(folder() + G(name), 1 << 24); };
+  EXPECT_EQ(testing::quantisation_of(bytes("封面.jpg")), testing::quantisation_at(100));
+  EXPECT_EQ(testing::quantisation_of(bytes("Song.jpg")), testing::quantisation_at(96));
   QRect title = track_area();
   EXPECT_GT(mean_difference(cover, other, title), 5.0);  // the title is there
   EXPECT_GT(mean_difference(song, other, title), 1.0);   // and differs per track

@@ -32,11 +32,20 @@ TEST(DiscFormat, TracksMeetTheirKindBySoundType) {
       {DiscKind::AudioDvd, SoundType::Stereo, info("wav", "2.0", "1411", "44.1"), false},
       {DiscKind::AudioDvd, SoundType::Stereo, info("wav", "2.0", "1536", "48"), true},
       {DiscKind::AudioDvd, SoundType::Stereo, info("wav", "2.0", "4608", "96"), true},
-      {DiscKind::AudioDvd, SoundType::Stereo, info("wav", "2.0", "", "47.99999995"), true},
       {DiscKind::AudioDvd, SoundType::Stereo, info("wav", "2.0", "", "47.9999"), false},
       {DiscKind::AudioDvd, SoundType::Surround, info("wav", "4.99999995", "", "48"), true},
       {DiscKind::AudioDvd, SoundType::Stereo, info("wav", "2.00000005", "", "48"), true},
       {DiscKind::AudioDvd, SoundType::Stereo, info("wav", "2.1", "", "48"), false},
+      // Only LPCM a DVD-Video player takes goes on as it is: at most
+      // 6144 kbit/s, 48 or 96 kHz, 16 or 24 bits.
+      {DiscKind::AudioDvd, SoundType::Surround, info("wav", "5.1", "", "48", "24"), false},
+      {DiscKind::AudioDvd, SoundType::Surround, info("wav", "5.1", "", "48", "16"), true},
+      {DiscKind::AudioDvd, SoundType::Surround, info("wav", "7.1", "", "48", "16"), true},
+      {DiscKind::AudioDvd, SoundType::Surround, info("wav", "5.1", "", "96", "16"), false},
+      {DiscKind::AudioDvd, SoundType::Stereo, info("wav", "2.0", "", "96", "24"), true},
+      {DiscKind::AudioDvd, SoundType::Stereo, info("wav", "2.0", "", "192", "24"), false},
+      {DiscKind::AudioDvd, SoundType::Stereo, info("wav", "2.0", "", "88.2", "16"), false},
+      {DiscKind::AudioDvd, SoundType::Stereo, info("wav", "2.0", "", "48", "32"), false},
       {DiscKind::Ac3AudioDvd, SoundType::Surround, info("ac3", "5.1", "448", "48"), true},
       {DiscKind::Ac3AudioDvd, SoundType::Surround, info("ac3", "5.1", "640", "48"), false},
       {DiscKind::Ac3AudioDvd, SoundType::Mixed, info("ac3", "2.0", "448", "44.1"), false},
@@ -110,11 +119,11 @@ TEST_F(Admit, CompliantTracksAreCopiedUnderNamesFittedToThePlaceholder) {
   const std::string b = add("b.dts", kDts51, "bbbbbb");
   auto tracks = run();
   ASSERT_EQ(tracks.size(), 2u);
-  const std::string tracks_folder = disc + G("曲目/");
-  const std::string first = tracks_folder + "01.First song";
+  const std::string first = G("曲目/") + "01.First song";
   EXPECT_EQ(tracks[0].source_path, a);
-  EXPECT_EQ(tracks[0].disc_path, first + std::string(82 - first.size(), ' '));
-  EXPECT_EQ(tracks[1].disc_path.size(), 82u);
+  EXPECT_EQ(tracks[0].project_path, first + std::string(82 - first.size(), ' '));
+  EXPECT_EQ(tracks[0].disc_path, disc + tracks[0].project_path);
+  EXPECT_EQ(tracks[1].project_path.size(), 82u);
   EXPECT_EQ(fs::read_file(tracks[0].disc_path + ".dts", 100).value_or(""), "aaaa");
   EXPECT_EQ(fs::read_file(tracks[1].disc_path + ".dts", 100).value_or(""), "bbbbbb");
   EXPECT_TRUE(converter.calls.empty());
@@ -267,8 +276,8 @@ TEST_F(Admit, TheHundredthDvdAudioTrackIsNumbered100) {
   for (int i = 0; i < 101; ++i) add("t" + std::to_string(i) + ".mlp", info("mlp", "5.1", "", "96"));
   auto tracks = run(192);
   ASSERT_EQ(tracks.size(), 101u);
-  const std::string hundredth = disc + G("曲目/") + "100.T99";
-  EXPECT_EQ(tracks[99].disc_path, hundredth + std::string(90 - hundredth.size(), ' '));
+  const std::string hundredth = G("曲目/") + "100.T99";
+  EXPECT_EQ(tracks[99].project_path, hundredth + std::string(90 - hundredth.size(), ' '));
   EXPECT_TRUE(fs::exists(tracks[99].disc_path + ".mlp"));
   EXPECT_EQ(track_path_placeholder(DiscKind::DvdAudio, 100),
             placeholder::wld_base_path() + G("曲目\\") + "100" + std::string(47, 'q'));

@@ -91,12 +91,13 @@ struct PlannedCopier : IFileCopier {
 };
 
 inline StreamInfo info(const char* format, const char* channels, const char* kbps,
-                       const char* khz) {
+                       const char* khz, const char* bits = "16") {
   StreamInfo i;
   i.format = format;
   i.channels = channels;
   i.kbps = kbps;
   i.khz = khz;
+  i.bits = bits;
   return i;
 }
 

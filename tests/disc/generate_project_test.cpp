@@ -36,12 +36,9 @@ ProjectRequest request(DiscKind kind, SoundType sound, int mode,
   r.disc_name = G("光盘一");
   for (size_t i = 0; i < titles.size(); ++i) {
     const int t = static_cast<int>(i) + 1;
-    DiscTrack track{"/music/" + titles[i] + ".wav", ""};
-    track.disc_path = fit_to_placeholder(track_path_placeholder(kind, t),
-                                         r.disc_folder + G("曲目/") + disc_track_name(t, track.source_path));
-    r.tracks.push_back(track);
+    r.tracks.push_back(disc_track_for(kind, t, "/music/" + titles[i] + ".wav", r.disc_folder));
   }
-  r.cover_picture = cover_picture_path(kind, r.disc_folder);
+  r.cover_picture = cover_picture_name(kind);
   return r;
 }
 
@@ -108,7 +105,8 @@ TEST(GenerateProject, AOneTrackDtsDiscWithoutBackground) {
   const std::string p = filled(template_bytes(DiscKind::DtsAudioDvd, 1), r);
   EXPECT_EQ(texts_of(p, ProjectRole::ButtonLabel), repeated("01.First" + std::string(23, ' '), 1));
   EXPECT_EQ(texts_of(p, ProjectRole::SongTitle), repeated("01.First" + std::string(34, ' '), 1));
-  const std::string audio = r.tracks[0].disc_path + ".dts";
+  // Named relative to the project's folder.
+  const std::string audio = G("曲目/") + "01.First" + std::string(82 - 13, ' ') + ".dts";
   std::vector<std::string> references = texts_of(p, ProjectRole::AudioSource);
   for (const auto& a : texts_of(p, ProjectRole::Audio)) references.push_back(a);
   EXPECT_EQ(references, repeated(audio, 2));
@@ -152,7 +150,7 @@ TEST(GenerateProject, AlbumTitlesAndTrackExtensionsFollowKindAndSoundType) {
     const auto audio = texts_of(p, ProjectRole::Audio);
     ASSERT_EQ(audio.size(), 17u);
     for (size_t i = 0; i < audio.size(); ++i)
-      EXPECT_EQ(audio[i], r.tracks[i].disc_path + c.extension);
+      EXPECT_EQ(audio[i], r.tracks[i].project_path + c.extension);
     EXPECT_EQ(texts_of(p, ProjectRole::Credit),
               repeated(c.mode ? std::string(31, ' ') : ph::credit_line(), 17));
   }
@@ -196,14 +194,15 @@ TEST(GenerateProject, ADvdAudioDiscOfThreeTracks) {
     const std::string title = fit_to_placeholder(ph::wld_track_title(t),
                                                  disc_track_name(t, r.tracks[t - 1].source_path));
     EXPECT_EQ(std::count(all_titles.begin(), all_titles.end(), title), 2) << t;
-    EXPECT_EQ(audio[t - 1], r.tracks[t - 1].disc_path + ".mlp");
-    const std::string picture = track_picture_path(DiscKind::DvdAudio, r.disc_folder, r.tracks[t - 1], t);
-    EXPECT_EQ(pictures[t - 1], picture + ".jpg");
-    EXPECT_TRUE(text::contains(picture, r.disc_folder + G("图片/") + "0" + std::to_string(t) + "."));
-    EXPECT_EQ(picture.size(), 90u);
+    EXPECT_EQ(audio[t - 1], r.tracks[t - 1].project_path + ".mlp");
+    const std::string picture = pictures[t - 1];
+    EXPECT_EQ(r.disc_folder + picture,
+              track_picture_path(DiscKind::DvdAudio, r.disc_folder, r.tracks[t - 1], t) + ".jpg");
+    EXPECT_EQ(picture.rfind(G("图片/") + "0" + std::to_string(t) + ".", 0), 0u);
+    EXPECT_EQ(picture.size(), 94u);
   }
   EXPECT_EQ(texts_of(p, ProjectRole::CoverPicture), repeated(r.cover_picture + ".jpg", 12));
-  EXPECT_EQ(r.cover_picture, fit_to_placeholder(ph::wld_cover_picture(), r.disc_folder + G("图片/封面")));
+  EXPECT_EQ(r.cover_picture, fit_to_placeholder(ph::wld_cover_picture(), G("图片/封面")));
 }
 
 TEST(GenerateProject, WritesTheProjectNamedAfterTheDisc) {

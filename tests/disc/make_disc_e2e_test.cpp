@@ -12,6 +12,7 @@
 #include "core/tool_runner.h"
 #include "disc/admission_tools.h"
 #include "disc/admit_tracks.h"
+#include "core/paths.h"
 #include "disc/fit_to_placeholder.h"
 #include "disc/make_disc.h"
 #include "recording_disc_window.h"
@@ -64,7 +65,7 @@ struct MakeDiscE2E : ::testing::Test {
     std::vector<std::string> summaries;
     for (const auto& a :
          disc_test::project_texts(fs::read_file(project, 1 << 24).value_or(""), ProjectRole::Audio))
-      summaries.push_back(media::stream_summary(a));
+      summaries.push_back(media::stream_summary(folder_of(project) + a));  // beside the project
     return summaries;
   }
   std::string read(const std::string& p) const { return fs::read_file(p, 1 << 24).value_or("?"); }
@@ -80,9 +81,9 @@ TEST_F(MakeDiscE2E, AnAudioDvdConvertsA44kStereoWavAndCopiesA48kOne) {
   const std::string dvd = tone("dvd.wav", "stereo", 48000);
   EXPECT_EQ(made(DiscKind::AudioDvd, SoundType::Stereo),
             (std::vector<std::string>{"pcm_s16lex48000x2", "pcm_s16lex48000x2"}));
-  const std::string tracks = out + G("光盘/") + "Disc/" + G("曲目/");
-  const std::string copy = fit_to_placeholder(track_path_placeholder(DiscKind::AudioDvd, 2),
-                                              tracks + "02.Dvd") + ".wav";
+  const std::string copy = out + G("光盘/") + "Disc/" +
+                           fit_to_placeholder(track_path_placeholder(DiscKind::AudioDvd, 2),
+                                              G("曲目/") + "02.Dvd") + ".wav";
   EXPECT_EQ(read(copy), read(dvd));
   EXPECT_TRUE(said("cd：正在转为WAV格式，请耐心等待……"));
   EXPECT_FALSE(fs::exists(out + "WAV(DVD)/00.wav"));  // the conversion went onto the disc
@@ -157,7 +158,7 @@ TEST_F(MakeDiscE2E, ADvdAudioDiscEncodesItsTrackWithSurCodeMlp) {
   const auto tracks =
       disc_test::project_texts(fs::read_file(project, 1 << 24).value_or(""), ProjectRole::Audio);
   ASSERT_EQ(tracks.size(), 1u) << project;
-  EXPECT_EQ(media::stream_summary(tracks[0]), "mlpx48000x6");
+  EXPECT_EQ(media::stream_summary(folder_of(project) + tracks[0]), "mlpx48000x6");
   EXPECT_TRUE(said("six：正在转为MLP格式，请耐心等待……"));
   EXPECT_FALSE(fs::exists(out + "MLP(DVD-Audio)/00.mlp"));  // moved onto the disc
   EXPECT_TRUE(fs::list_folder(out + G("音轨/"), "*.wav", fs::EntryKind::Files).empty());

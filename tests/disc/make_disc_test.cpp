@@ -9,6 +9,7 @@
 #include "core/gbk_text.h"
 #include "disc/admission_tools.h"
 #include "disc/disc_folder.h"
+#include "disc/disc_format.h"
 #include "disc/admit_tracks.h"
 #include "disc/fit_to_placeholder.h"
 #include "disc/project_format.h"
@@ -16,6 +17,7 @@
 #include "disc_fixture.h"
 #include "recording_disc_window.h"
 #include "test_library.h"
+#include "support/jpeg_quality.h"
 #include "support/recording_shell.h"
 #include "support/tool_runner_doubles.h"
 
@@ -123,8 +125,11 @@ TEST_F(MakeDisc, AStopDuringAdmissionMakesNoDiscAndAnEarlierStopIsForgotten) {
   converter.while_converting = [&] { state.stop_requested = true; };
   EXPECT_EQ(make("Disc.dal"), "");
   EXPECT_EQ(probe.probed.size(), 2u);
-  EXPECT_TRUE(dialogs.messages.empty()) << "neither the no-music nor the completion message";
+  ASSERT_EQ(dialogs.messages.size(), 1u) << "neither the no-music nor the completion message";
+  EXPECT_EQ(dialogs.messages[0].text, G("已停止制作音乐光盘，本次写入光盘文件夹的曲目已删除。"));
   EXPECT_TRUE(shell.opened.empty());
+  // The copy of the first track and the folders this run made are gone.
+  EXPECT_FALSE(fs::exists(disc()));
   EXPECT_FALSE(fs::exists(disc() + "Disc.dal"));
   EXPECT_FALSE(fs::exists(disc() + G("曲目/") + G("曲目列表.txt")));
   EXPECT_FALSE(window.panel.visible);
@@ -146,7 +151,7 @@ TEST_F(MakeDisc, ADtsDiscWithoutBackgroundHasNoPicturesAndATrackList) {
   EXPECT_EQ(read(tracks + G("曲目列表.txt")), "01.First\r\n02.Second\r\n03.Third\r\n");
   auto copies = files_in(tracks);
   ASSERT_EQ(copies.size(), 4u);  // three tracks and the list
-  EXPECT_EQ(copies[0], "01.First" + std::string(82 - (tracks.size() + 8), ' ') + ".dts");
+  EXPECT_EQ(copies[0], "01.First" + std::string(82 - (G("曲目/").size() + 8), ' ') + ".dts");
   EXPECT_EQ(read(tracks + copies[0]), "first");
   EXPECT_EQ(read(tracks + copies[2]), "converted");
   EXPECT_TRUE(files_in(disc() + G("图片/")).empty());
@@ -159,7 +164,7 @@ TEST_F(MakeDisc, ADtsDiscWithoutBackgroundHasNoPicturesAndATrackList) {
   int audio = 0;
   for (const auto& f : file->fields) {
     if (f.role == ProjectRole::Audio) {
-      EXPECT_EQ(f.text, tracks + copies[audio++]);
+      EXPECT_EQ(f.text, G("曲目/") + copies[audio++]);  // beside the project
     }
   }
   EXPECT_EQ(audio, 3);
@@ -223,6 +228,7 @@ bool is_720_by_576_jpeg(const std::string& path) {
   return reader.format() == "jpeg" && reader.size() == QSize(720, 576);
 }
 
+
 TEST_F(MakeDisc, ADvdAudioDiscWithoutBackgroundStillGetsItsPictures) {
   window.opts.kind = DiscKind::DvdAudio;
   add("one.mlp", kMlp51);
@@ -231,13 +237,14 @@ TEST_F(MakeDisc, ADvdAudioDiscWithoutBackgroundStillGetsItsPictures) {
   const std::string project = make("Disc.wld");
   EXPECT_EQ(project, disc() + "Disc.wld");
   const std::string pictures = disc() + G("图片/");
-  const std::string cover = fit_to_placeholder(placeholder::wld_cover_picture(), pictures + G("封面"));
+  // The project names the pictures relative to its own folder.
+  const std::string cover = fit_to_placeholder(placeholder::wld_cover_picture(), G("图片/封面"));
   auto files = files_in(pictures);
   ASSERT_EQ(files.size(), 3u);
   for (const auto& f : files) EXPECT_TRUE(is_720_by_576_jpeg(pictures + f)) << f;
-  EXPECT_TRUE(fs::exists(cover + ".jpg"));
-  const std::string first = pictures + "01.One";
-  EXPECT_TRUE(fs::exists(first + std::string(90 - first.size(), ' ') + ".jpg"));
+  EXPECT_TRUE(fs::exists(disc() + cover + ".jpg"));
+  const std::string first = G("图片/") + "01.One";
+  EXPECT_TRUE(fs::exists(disc() + first + std::string(90 - first.size(), ' ') + ".jpg"));
   EXPECT_EQ(window.captures, (std::vector<std::string>{"design", "design with 01.One",
                                                         "design with 02.Two"}));
   EXPECT_TRUE(files_in(backgrounds).empty());     // DVD-lab's folder is not for DVD-Audio
@@ -281,6 +288,11 @@ TEST_F(MakeDisc, PicturesFollowThePictureMode) {
     EXPECT_EQ(window.shown, DiscCanvas::Design);
   }
   EXPECT_TRUE(is_720_by_576_jpeg(backgrounds + "01.A.jpg"));
+  // The cover at quality 100, the track pictures at 97.
+  const std::string pictures = disc() + G("图片/");
+  EXPECT_EQ(testing::quantisation_of(read(pictures + G("封面.jpg"))), testing::quantisation_at(100));
+  EXPECT_EQ(testing::quantisation_of(read(pictures + "01.A.jpg")), testing::quantisation_at(97));
+  EXPECT_NE(testing::quantisation_at(97), testing::quantisation_at(96));
 }
 
 TEST_F(MakeDisc, ThePicturePhaseRunsInItsOrder) {
@@ -354,14 +366,139 @@ TEST_F(MakeDisc, TheTemplatesLimitTheDiscAndTheHundredthTrackGetsItsNumber) {
     const std::string project = make(c.kind == DiscKind::DvdAudio ? "Disc.wld" : "Disc.dal");
     const auto audio = disc_test::project_texts(read(project), ProjectRole::Audio);
     ASSERT_EQ(audio.size(), static_cast<size_t>(c.tracks));
-    const std::string last = disc() + G("曲目/") + track_number_text(c.tracks) + ".T" +
+    const std::string last = G("曲目/") + track_number_text(c.tracks) + ".T" +
                              std::to_string(c.tracks);
     EXPECT_EQ(audio.back(), fit_to_placeholder(track_path_placeholder(c.kind, c.tracks), last) +
                                 disc_kind_info(c.kind).track_extension);
-    EXPECT_TRUE(fs::exists(audio.back()));
+    EXPECT_TRUE(fs::exists(disc() + audio.back()));
+    // The tracks past the template's limit are named in the disc folder.
+    const std::string list = disc() + G("未加入光盘的曲目.txt");
+    if (c.paths > c.tracks) {
+      EXPECT_EQ(text::split(read(list), "\r\n").size(), static_cast<size_t>(c.paths - c.tracks));
+    } else {
+      EXPECT_FALSE(fs::exists(list)) << "an older disc's list went";
+    }
     EXPECT_EQ(text::split(read(disc() + G("曲目/曲目列表.txt")), "\r\n").size(),
               static_cast<size_t>(c.tracks));
   }
+}
+
+TEST(DiscFolder, TheChosenPlaceNamesTheDiscFolder) {
+  struct {
+    const char* chosen;
+    const char* name;
+    const char* folder;  // empty: refused
+  } cases[] = {
+      {"/o/光盘/Live", "Live", "/o/光盘/Live/"},
+      {"/o/光盘/Live.dal", "Live", "/o/光盘/Live/"},
+      // The old project, or the dialog stepped into the old disc folder.
+      {"/o/光盘/Live/Live.dal", "Live", "/o/光盘/Live/"},
+      {"/o/光盘/Live/Live", "Live", "/o/光盘/Live/"},
+      {"/o/光盘/Live/Other", "Other", "/o/光盘/Live/Other/"},
+      {"/o/光盘/AC/DC Live", "DC Live", "/o/光盘/AC/DC Live/"},
+      {"/o/光盘/.", "", ""},
+      {"/o/光盘/..", "", ""},
+      {"/o/光盘/   ", "", ""},
+      {"/o/光盘/.hidden", "", ""},
+  };
+  for (const auto& c : cases) {
+    const DiscPlace p = disc_place_from(G(c.chosen));
+    EXPECT_EQ(p.refusal.empty(), *c.folder != 0) << c.chosen;
+    if (p.refusal.empty()) {
+      EXPECT_EQ(p.name, G(c.name)) << c.chosen;
+      EXPECT_EQ(p.folder, G(c.folder)) << c.chosen;
+    }
+  }
+}
+
+TEST(DiscFormat, AWarningWhenTheTracksHoldMoreThanTheDisc) {
+  constexpr int64_t kGib = int64_t{1} << 30;
+  EXPECT_EQ(over_capacity_note(DiscCapacity::Dvd5, kGib * 438 / 100), "");
+  EXPECT_EQ(over_capacity_note(DiscCapacity::Dvd5, 5 * kGib),
+            G("\r\n\r\n注意：曲目共 5.00G，超过DVD5光盘能容纳的 4.38G，刻录前请减少曲目！"));
+  EXPECT_EQ(over_capacity_note(DiscCapacity::Dvd9, 5 * kGib), "");
+  EXPECT_NE(over_capacity_note(DiscCapacity::Dvd9, 8 * kGib), "");
+}
+
+TEST_F(MakeDisc, TheSameDiscMadeAgainReplacesItselfInsteadOfNesting) {
+  add("a.dts", kDts51, "a");
+  for (const std::string& again : {std::string("Disc"), disc() + "Disc", disc() + "Disc.dal"}) {
+    dialogs.save_answers.push_back(again.front() == '/' ? again : out + G("光盘/") + again);
+    EXPECT_EQ(make_disc(ctx), disc() + "Disc.dal") << again;
+  }
+  EXPECT_FALSE(fs::exists(disc() + "Disc"));
+  EXPECT_EQ(files_in(disc() + G("曲目/")).size(), 2u);  // the track and the list
+}
+
+TEST_F(MakeDisc, MissingFoldersAreMadeAndBadPlacesAreRefusedBeforeAnyWork) {
+  add("a.dts", kDts51, "a");
+  // A name with a slash: its first part becomes a folder too.
+  EXPECT_EQ(make("AC/DC Live"), out + G("光盘/") + "AC/DC Live/DC Live.dal");
+  EXPECT_EQ(probe.probed.size(), 1u);
+
+  fs::write_file(out + "file", "not a folder");
+  for (const std::string& bad :
+       {out + "file/Disc", out + G("光盘/") + ".", out + G("光盘/") + "..", out + G("光盘/") + "  "}) {
+    dialogs.messages.clear();
+    dialogs.save_answers.push_back(bad);
+    EXPECT_EQ(make_disc(ctx), "") << bad;
+    ASSERT_EQ(dialogs.messages.size(), 1u) << bad;
+    EXPECT_EQ(dialogs.messages[0].icon, MessageIcon::Exclamation);
+  }
+  EXPECT_EQ(probe.probed.size(), 1u) << "nothing probed for a refused place";
+  EXPECT_EQ(files_in(out + G("光盘/")), std::vector<std::string>{});
+  EXPECT_EQ(fs::list_folder(out + G("光盘/"), "*", fs::EntryKind::Folders),
+            std::vector<std::string>{"AC"});
+}
+
+TEST_F(MakeDisc, AStopTakesAwayWhatThisRunWroteAndNothingOlder) {
+  add("a.dts", kDts51, "new a");
+  add("b.wav", info("wav", "5.1", "", "48"));
+  fs::make_folder(disc());
+  fs::make_folder(disc() + G("曲目/"));
+  fs::write_file(disc() + G("曲目/") + "older.dts", "older");
+  converter.while_converting = [&] { state.stop_requested = true; };
+  EXPECT_EQ(make(), "");
+  EXPECT_EQ(files_in(disc() + G("曲目/")), std::vector<std::string>{"older.dts"});
+  EXPECT_FALSE(fs::exists(disc() + G("图片/")));
+  ASSERT_EQ(dialogs.messages.size(), 1u);
+  EXPECT_EQ(dialogs.messages[0].text, G("已停止制作音乐光盘，本次写入光盘文件夹的曲目已删除。"));
+}
+
+TEST_F(MakeDisc, TracksLeftOffAreNamedAndAVanishedSourceIsNotAFullDisk) {
+  add("a.dts", kDts51, "a");
+  add("stereo.dts", info("dts", "2.0", "1510", "48"));
+  const std::string gone = add("gone.dts", kDts51, "gone");
+  add("d.dts", kDts51, "d");
+  probe.on_probe = [&](const std::string& p) {
+    if (p == gone) fs::remove_file(gone);  // deleted after it was probed
+  };
+  const std::string project = make();
+  ASSERT_FALSE(project.empty());
+  EXPECT_EQ(read(disc() + G("曲目/曲目列表.txt")), "01.A\r\n02.D\r\n");
+  const std::string list = disc() + G("未加入光盘的曲目.txt");
+  EXPECT_EQ(read(list), state.disc_track_paths[1] + G("：立体声不能转为环绕声\r\n") + gone +
+                            G("：文件已不存在或无法读取\r\n"));
+  ASSERT_EQ(dialogs.messages.size(), 1u);
+  EXPECT_EQ(dialogs.messages[0].text, G("恭喜你，音乐光盘制作完成，请打开 ") + project +
+                                          G(" 进行刻录或制作光盘镜像！") +
+                                          G("\r\n\r\n有 2 首曲目未加入光盘，原因见 ") + list);
+}
+
+TEST_F(MakeDisc, ADeepDiscFolderKeepsEveryTrackApartInsideIt) {
+  // About 200 bytes of folders with a Chinese album name.
+  std::string deep = out + G("光盘/");
+  while (deep.size() < 160) deep += G("很长的文件夹名称") + "/";
+  const std::string album = G("一张非常非常长的现场音乐会专辑名称 Live 2026");
+  for (int i = 1; i <= 3; ++i) add(std::to_string(i) + ".dts", kDts51, "track " + std::to_string(i));
+  dialogs.save_answers.push_back(deep + album);
+  const std::string project = make_disc(ctx);
+  ASSERT_EQ(project, deep + album + "/" + album + ".dal");
+  const std::string folder = deep + album + "/";
+  const auto audio = disc_test::project_texts(read(project), ProjectRole::Audio);
+  ASSERT_EQ(audio.size(), 3u);
+  for (int i = 0; i < 3; ++i)
+    EXPECT_EQ(read(folder + audio[i]), "track " + std::to_string(i + 1)) << audio[i];
 }
 
 }  // namespace

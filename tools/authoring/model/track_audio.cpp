@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "av_objects.h"
+#include "disc/dvd_video_lpcm.h"
 
 extern "C" {
 #include <libavutil/channel_layout.h>
@@ -12,7 +13,6 @@ namespace lumauth {
 
 namespace {
 
-constexpr long long kMostLpcmBitRate = 6144000;
 constexpr long long kMostAc3BitRate = 448000;
 constexpr long long kMostDtsBitRate = 1536000;
 
@@ -86,10 +86,11 @@ std::string refusal_for(const TrackAudio& a, AVCodecID id, lum::DiscKind kind) {
     case lum::DiscKind::AudioDvd: {
       if (id != AV_CODEC_ID_PCM_S16LE && id != AV_CODEC_ID_PCM_S24LE)
         return "不是16或24位的WAV音频（" + what + "）";
-      if (a.sample_rate != 48000 && a.sample_rate != 96000)
+      namespace lpcm = lum::dvd_video_lpcm;
+      if (!lpcm::is_carried_rate(a.sample_rate))
         return "DVD-Video的LPCM只能是48或96 kHz（" + what + "）";
-      const long long rate = 1LL * a.sample_rate * a.channels * a.bits;
-      if (a.channels > 8 || rate > kMostLpcmBitRate)
+      const long long rate = lpcm::bit_rate(a.sample_rate, a.channels, a.bits);
+      if (!lpcm::fits(a.sample_rate, a.channels, a.bits))
         return "LPCM码率" + std::to_string(rate / 1000) + " kbps超过DVD-Video的上限6144 kbps（" +
                what + "，" + std::to_string(a.bits) + "位）";
       return {};
