@@ -101,7 +101,9 @@ click() {  # x y [button]
 }
 type_path() {  # the focused file dialog: type a path and take it
   sleep 0.8
-  xdotool type --delay 12 "$1"
+  # Slowly: xdotool types a character missing from the keymap by remapping
+  # a spare key, and a fast pace loses the first of several such ones.
+  xdotool type --delay 80 "$1"
   xdotool key Return
   sleep 1
 }
@@ -138,13 +140,12 @@ type_path "$work/music/bg.jpg"
 choose $box_x $mode_y Down
 alive "design set up"
 
-# The album title's part of the canvas, to see that the design outlives a make.
-grab 60 70 700 60 "$work/album-before.raw"
-
 # make PATH [NAME]: presses the make button, answers the warnings about
 # missing applications (No), types the disc's place (and a name after it when
 # the dialog steps into a folder of that path), waits for completion.
 make() {
+  # The album title's part of the canvas, to see that the design outlives it.
+  grab 60 70 700 60 "$work/album-before.raw"
   click 888 $make_y
   local i
   for ((i = 0; i < 300; i++)); do
@@ -189,17 +190,17 @@ titles() {
 
 discs="$work/out/光盘"
 # DTS-Audio-DVD (the kind the window opens with).
-make "$discs/DTS Live"
+make "DTS Live"                          # the dialog opens in 光盘
 image dal "$discs/DTS Live/DTS Live.dal" "$work/iso/dts.iso"
 titles "$work/iso/dts.iso" dts 3
 # The same disc again, typed as a user does: the dialog steps into the old
 # disc folder, and the same name typed there replaces the disc.
-make "$discs/DTS Live" "DTS Live"
+make "DTS Live" "DTS Live"
 [[ -e "$discs/DTS Live/DTS Live" ]] && fail "the second make nested the disc"
 
 # AC3-Audio-DVD.
 choose $box_x $kind_y Down Down Down
-make "$discs/AC3 Live"
+make "AC3 Live"
 image dal "$discs/AC3 Live/AC3 Live.dal" "$work/iso/ac3.iso"
 titles "$work/iso/ac3.iso" ac3 3
 
@@ -216,7 +217,7 @@ titles "$work/iso/lpcm.iso" lpcm 3 6 16bit
 
 # DVD-Audio: the MLP track goes on as it is (the WAVs need SurCode MLP).
 choose $box_x $kind_y Up
-make "$discs/MLP Live"
+make "MLP Live"
 image wld "$discs/MLP Live/MLP Live.wld" "$work/iso/mlp.iso"
 isoinfo -l -i "$work/iso/mlp.iso" 2>/dev/null | grep -qi 'mlp' || fail "no MLP track in the DVD-Audio image"
 

@@ -74,6 +74,20 @@ class TitleMux {
     return true;
   }
 
+  // The encoder's own layout of as many channels, when it does not take
+  // `layout` itself.
+  static void take_carried_layout(const AVCodec* enc, AVChannelLayout& layout) {
+    if (!enc->ch_layouts) return;
+    for (const AVChannelLayout* l = enc->ch_layouts; l->nb_channels; ++l)
+      if (av_channel_layout_compare(l, &layout) == 0) return;
+    for (const AVChannelLayout* l = enc->ch_layouts; l->nb_channels; ++l) {
+      if (l->nb_channels != layout.nb_channels) continue;
+      av_channel_layout_uninit(&layout);
+      av_channel_layout_copy(&layout, l);
+      return;
+    }
+  }
+
   bool open_encoder() {
     const AVCodec* enc = avcodec_find_encoder(AV_CODEC_ID_PCM_DVD);
     encoder_.reset(enc ? avcodec_alloc_context3(enc) : nullptr);
@@ -86,6 +100,9 @@ class TitleMux {
         av_channel_layout_default(&encoder_->ch_layout, decoder_->ch_layout.nb_channels);
       else if (av_channel_layout_copy(&encoder_->ch_layout, &decoder_->ch_layout) < 0)
         return error("声道布局无法复制");
+      // DVD LPCM names no speakers, only their count: a 5.1 with back
+      // surrounds goes as the 5.1 the encoder knows, channel for channel.
+      take_carried_layout(enc, encoder_->ch_layout);
       encoder_->bits_per_raw_sample =
           decoder_->sample_fmt == AV_SAMPLE_FMT_S32 ? 24 : 16;
     } else {
