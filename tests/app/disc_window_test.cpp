@@ -68,8 +68,20 @@ TEST_F(DiscWindowTest, OpensWithTheDefaults) {
                                                        {"换图模式", "无背景图模式"},
                                                        {"光碟容量选择", "DVD5"}};
   for (auto [name, item] : boxes) EXPECT_EQ(control<QComboBox>(name)->currentText(), u(item));
-  EXPECT_EQ(control<QComboBox>("换图模式")->count(), 5);
+  // Every item of every box, in order (the positions are the options' values).
+  const std::pair<const char*, const char*> items[] = {
+      {"光碟选择", "DTS-Audio-DVD,DVD-Audio光盘,Audio-DVD光盘,AC3-Audio-DVD"},
+      {"声音类型选择", "环绕声碟片,立体声碟片,混合声碟片"},
+      {"换图模式", "无背景图模式,单一背景模式,随机背景模式,按曲目换背景,按曲目换图片"},
+      {"光碟容量选择", "DVD5,DVD9"}};
+  for (auto [name, all] : items) {
+    QStringList texts;
+    QComboBox* box = control<QComboBox>(name);
+    for (int i = 0; i < box->count(); ++i) texts << box->itemText(i);
+    EXPECT_EQ(texts.join(","), u(all)) << name;
+  }
   EXPECT_TRUE(control<QCheckBox>("智能转格式选择框")->isChecked());
+  EXPECT_EQ(control<QCheckBox>("智能转格式选择框")->text(), u("自动转为音乐光盘需要的格式"));
   EXPECT_EQ(control<QPushButton>("光盘_制作按钮")->text(), u("一键制作音乐光盘"));
   EXPECT_EQ(control<QLabel>("标签4")->text(), u("光盘类型\n\n声音类型\n\n配图模式\n\n刻录类型"));
 
