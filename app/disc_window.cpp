@@ -146,7 +146,7 @@ DiscOptions DiscWindow::options() const {
   DiscOptions o;
   o.kind = static_cast<DiscKind>(kind_box_->currentIndex() + 1);
   o.sound = static_cast<SoundType>(sound_box_->currentIndex() + 1);
-  o.picture_mode = picture_mode_box_->currentIndex();
+  o.picture_mode = panel_->picture_mode();
   o.capacity = static_cast<DiscCapacity>(capacity_box_->currentIndex() + 1);
   o.auto_convert = auto_convert();
   return o;

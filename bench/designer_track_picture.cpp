@@ -31,7 +31,7 @@ void BM_OneTrackPicture(benchmark::State& state) {
     std::string title = lum::G("第") + std::to_string(++n) + lum::G("首 曲目名称");
     m.change_label(m.track_label().id, [&](lum::DesignLabel& l) { l.caption = title; });
     bool ok = lum::capture_jpeg(m, lum::CanvasKind::Design, folder + "t.bmp", folder + "t.jpg",
-                                lum::kTrackPictureQuality);
+                                lum::kBatchTrackPictureQuality);
     if (!ok) state.SkipWithError("no JPEG written");
   }
 }

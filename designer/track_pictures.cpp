@@ -89,7 +89,7 @@ void render_track_pictures(DesignerModel& m, PictureMode mode,
     prepare_track_picture(m, mode, path, title, pool);
     host.process_events();
     capture_jpeg(m, track_picture_canvas(mode), folder + title + ".bmp", folder + title + ".jpg",
-                 kTrackPictureQuality);
+                 kBatchTrackPictureQuality);
     host.process_events();
   }
   end_picture_run(m, host);

@@ -10,12 +10,11 @@
 #include "designer/designer_model.h"
 #include "designer/i_designer_host.h"
 #include "designer/picture_mode.h"
+#include "designer/picture_quality.h"
 
 namespace lum {
 
 // Quality of the cover and of the track pictures the batch command writes.
-inline constexpr int kCoverQuality = 100;
-inline constexpr int kTrackPictureQuality = 96;
 
 // The canvas a track picture is taken from in `mode`.
 CanvasKind track_picture_canvas(PictureMode mode);

@@ -2,6 +2,7 @@
 // What the disc window's option boxes hold at a given moment. Making a disc
 // reads them once when it starts; the auto-convert switch is read again per
 // track, so the window stays the source of truth for it.
+#include "designer/picture_mode.h"
 #include "disc/disc_kind.h"
 
 namespace lum {
@@ -9,7 +10,7 @@ namespace lum {
 struct DiscOptions {
   DiscKind kind = DiscKind::DtsAudioDvd;
   SoundType sound = SoundType::Surround;
-  int picture_mode = 0;  // position in "换图模式", 0..4
+  PictureMode picture_mode = PictureMode::NoBackground;
   DiscCapacity capacity = DiscCapacity::Dvd5;
   bool auto_convert = true;
 };

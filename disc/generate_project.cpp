@@ -37,7 +37,7 @@ void disc_welder_steps(const ProjectRequest& r, std::vector<Replacement>& steps)
 void dvd_lab_steps(const ProjectRequest& r, std::vector<Replacement>& steps) {
   namespace ph = placeholder;
   const DiscKind kind = r.options.kind;
-  if (r.options.picture_mode != 0) {
+  if (r.options.picture_mode != PictureMode::NoBackground) {
     // The pictures carry the texts.
     for (const std::string* text : {&ph::dal_album_title(), &ph::dal_song_title(), &ph::credit_line()})
       steps.push_back({*text, blanks_for(*text), {}});

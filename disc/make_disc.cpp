@@ -68,10 +68,10 @@ class DiscMaking {
     // DVD-lab discs without pictures leave DVD-lab PRO's folder alone.
     BackgroundsRecord record(ctx_.backgrounds_record);
     const std::string backgrounds =
-        is_dvd_lab() && options_.picture_mode != 0 ? backgrounds_folder() : std::string();
+        is_dvd_lab() && has_pictures() ? backgrounds_folder() : std::string();
     if (!backgrounds.empty()) record.remove_earlier_pictures(backgrounds);
     std::string cover;
-    if (options_.picture_mode != 0 || !is_dvd_lab()) {
+    if (has_pictures() || !is_dvd_lab()) {
       PicturePhase phase{window_, ctx_.state.output_root, disc_folder_, options_, backgrounds,
                          record};
       cover = phase.run(tracks_);
@@ -96,6 +96,7 @@ class DiscMaking {
 
  private:
   bool is_dvd_lab() const { return kind_->family == ProjectFamily::DvdLab; }
+  bool has_pictures() const { return options_.picture_mode != PictureMode::NoBackground; }
 
   // Warns about a missing authoring program or encoder; making goes on.
   void check_applications() {

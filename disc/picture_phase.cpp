@@ -3,7 +3,7 @@
 #include "core/encoding.h"
 #include "disc/disc_folder.h"
 #include "disc/fit_to_placeholder.h"
-#include "disc/jpeg_file.h"
+#include "designer/canvas_render.h"
 #include "disc/template_placeholders.h"
 #include "platform/file_ops.h"
 
@@ -40,7 +40,7 @@ class Pictures {
   explicit Pictures(PicturePhase& p) : p_(p), w_(p.window), panel_(p.window.info_panel()) {}
 
   std::string run(const std::vector<DiscTrack>& tracks) {
-    const bool picture_canvas = p_.options.picture_mode == 4;
+    const bool picture_canvas = p_.options.picture_mode == PictureMode::TrackPicture;
     w_.set_always_on_top(true);
     w_.show_canvas(DiscCanvas::Design);
     panel_.process_events();
@@ -74,7 +74,7 @@ class Pictures {
       panel_.process_events();
       make(canvas, captures + name + ".bmp",
            track_picture_path(p_.options.kind, p_.disc_folder, track, number) + ".jpg",
-           name + ".jpg", kTrackPictureQuality);
+           name + ".jpg", kDiscTrackPictureQuality);
     }
 
     w_.set_always_on_top(false);
@@ -86,11 +86,11 @@ class Pictures {
   void change_background(const DiscTrack& track, DiscCanvas canvas) {
     std::string picture;
     switch (p_.options.picture_mode) {
-      case 2:
+      case PictureMode::RandomBackground:
         picture = w_.random_picture();
         break;
-      case 3:
-      case 4:
+      case PictureMode::TrackBackground:
+      case PictureMode::TrackPicture:
         picture = w_.track_picture(track.source_path);
         break;
       default:
@@ -106,7 +106,7 @@ class Pictures {
   void make(DiscCanvas canvas, const std::string& bmp, const std::string& jpeg,
             const std::string& background_name, int quality) {
     w_.capture_canvas(canvas, bmp);
-    save_as_jpeg(bmp, jpeg, quality);
+    bmp_to_jpeg(bmp, jpeg, quality);
     if (!p_.backgrounds.empty()) p_.record.copy_in(jpeg, p_.backgrounds, background_name);
     fs::remove_file(bmp);
   }

@@ -9,6 +9,7 @@
 #include "disc/disc_options.h"
 #include "disc/disc_track.h"
 #include "disc/i_disc_window.h"
+#include "designer/picture_quality.h"
 
 namespace lum {
 
@@ -26,8 +27,6 @@ struct PicturePhase {
   std::string run(const std::vector<DiscTrack>& tracks);
 };
 
-inline constexpr int kCoverQuality = 100;
-inline constexpr int kTrackPictureQuality = 97;
 
 // The cover picture relative to the disc folder, without ".jpg": "图片/封面",
 // for DVD-Audio fitted to the project's cover placeholder.

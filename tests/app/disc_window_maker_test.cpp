@@ -154,7 +154,7 @@ TEST(DiscWindowMaker, PictureModesTakeTheTracksPicturesFromThePool) {
     ASSERT_NE(mode, nullptr);
     mode->setCurrentIndex(c.mode);
     emit mode->activated(c.mode);
-    ASSERT_EQ(window.options().picture_mode, c.mode) << "a track had no picture";
+    ASSERT_EQ(window.options().picture_mode, static_cast<PictureMode>(c.mode)) << "a track had no picture";
     window.make_disc();
 
     // A spot no label, handle or logo strip covers.

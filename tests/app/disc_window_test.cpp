@@ -88,7 +88,7 @@ TEST_F(DiscWindowTest, OpensWithTheDefaults) {
   DiscOptions o = window->options();
   EXPECT_EQ(o.kind, DiscKind::DtsAudioDvd);
   EXPECT_EQ(o.sound, SoundType::Surround);
-  EXPECT_EQ(o.picture_mode, 0);
+  EXPECT_EQ(o.picture_mode, PictureMode::NoBackground);
   EXPECT_EQ(o.capacity, DiscCapacity::Dvd5);
   EXPECT_TRUE(o.auto_convert);
 
@@ -279,7 +279,7 @@ TEST_F(DiscWindowTest, HostsTheDesigner) {
   EXPECT_FALSE(m.canvas(CanvasKind::Design).picture.isNull());
   choose("换图模式", 0);
   EXPECT_TRUE(m.canvas(CanvasKind::Design).picture.isNull());
-  EXPECT_EQ(window->options().picture_mode, 0);
+  EXPECT_EQ(window->options().picture_mode, PictureMode::NoBackground);
 
   // Choosing a kind shows the logo strips again after they were cleared.
   m.show_logos(false);

@@ -75,7 +75,7 @@ TEST_F(MadeDiscImage, ThreeTrackDiscsOfEachDvdLabKindImageAsThreeTitles) {
     }
     window.opts.kind = c.kind;
     window.opts.sound = std::string(c.layout) == "stereo" ? lum::SoundType::Stereo : lum::SoundType::Surround;
-    window.opts.picture_mode = 1;
+    window.opts.picture_mode = lum::PictureMode::SingleBackground;
     const std::string name = std::string("Disc ") + std::to_string(static_cast<int>(c.kind)) +
                              c.layout;
     dialogs.save_answers.push_back(out + G("光盘/") + name);

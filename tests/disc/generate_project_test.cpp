@@ -31,7 +31,7 @@ ProjectRequest request(DiscKind kind, SoundType sound, int mode,
   ProjectRequest r;
   r.options.kind = kind;
   r.options.sound = sound;
-  r.options.picture_mode = mode;
+  r.options.picture_mode = static_cast<PictureMode>(mode);
   r.disc_folder = G("/discs/光盘一/");
   r.disc_name = G("光盘一");
   for (size_t i = 0; i < titles.size(); ++i) {

@@ -273,7 +273,7 @@ TEST_F(MakeDisc, PicturesFollowThePictureMode) {
   };
   const std::string a = add("a.dts", kDts51), b = add("b.dts", kDts51), c3 = add("c.dts", kDts51);
   for (const auto& c : cases) {
-    window.opts.picture_mode = c.mode;
+    window.opts.picture_mode = static_cast<PictureMode>(c.mode);
     window.canvas_picture.clear();
     window.captures.clear();
     window.random_pictures = {"r1", "r2"};  // then the pool is empty
@@ -296,7 +296,7 @@ TEST_F(MakeDisc, PicturesFollowThePictureMode) {
 }
 
 TEST_F(MakeDisc, ThePicturePhaseRunsInItsOrder) {
-  window.opts.picture_mode = 4;
+  window.opts.picture_mode = PictureMode::TrackPicture;
   add("a.dts", kDts51);
   make();
   const std::vector<std::string> expected{
@@ -310,7 +310,7 @@ TEST_F(MakeDisc, ThePicturePhaseRunsInItsOrder) {
 }
 
 TEST_F(MakeDisc, OnlyPicturesOfEarlierDiscsLeaveTheBackgroundsFolder) {
-  window.opts.picture_mode = 1;
+  window.opts.picture_mode = PictureMode::SingleBackground;
   add("a.dts", kDts51);
   add("b.dts", kDts51);
   make();
@@ -334,7 +334,7 @@ TEST_F(MakeDisc, OnlyPicturesOfEarlierDiscsLeaveTheBackgroundsFolder) {
 }
 
 TEST_F(MakeDisc, ASecondDiscOfTheSameNameReplacesWhatItNamesAndKeepsTheRest) {
-  window.opts.picture_mode = 1;
+  window.opts.picture_mode = PictureMode::SingleBackground;
   add("a.dts", kDts51, "first a");
   add("b.dts", kDts51, "first b");
   make();
