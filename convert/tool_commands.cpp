@@ -1,5 +1,7 @@
 #include "convert/tool_commands.h"
 
+#include "convert/conversion_target.h"
+
 #include "core/paths.h"
 
 namespace lum {
@@ -84,23 +86,28 @@ ToolCommand dtswav_track_extraction_command(const std::string& tools, const std:
 ToolCommand disc_track_command(const std::string& tools, DiscTrackFormat format,
                                const std::string& source, const std::string& output_root,
                                const std::string& name, bool downmix) {
+  // Where each goes, and how, is the conversion targets' table; only WAV
+  // for a disc is made otherwise (48 kHz always, 16 bits where asked).
+  auto output = [&](TargetId id, const char* extension) {
+    return output_root + conversion_target(static_cast<int>(id)).subfolder + name + extension;
+  };
   std::string out, options;
   switch (format) {
     case DiscTrackFormat::Dts:
-      out = output_root + "DTS(DVD)/" + name + ".dts";
-      options = " -1536 -resampleTo48000 -down6";
+      out = output(TargetId::DtsDvd, ".dts");
+      options = conversion_target(static_cast<int>(TargetId::DtsDvd)).options;
       break;
     case DiscTrackFormat::Ac3:
-      out = output_root + "AC3(DVD)/" + name + ".ac3";
-      options = " -448 -resampleTo48000 -down6";
+      out = output(TargetId::Ac3, ".ac3");
+      options = conversion_target(static_cast<int>(TargetId::Ac3)).options;
       break;
     case DiscTrackFormat::Wav:
     case DiscTrackFormat::Wav16:
-      out = output_root + "WAV(DVD)/" + name + ".wav";
+      out = output(TargetId::WavDvd, ".wav");
       options = format == DiscTrackFormat::Wav16 ? " -resampleTo48000 -down16" : " -resampleTo48000";
       break;
     case DiscTrackFormat::MlpDownmix:
-      return eac3to(tools, {source, output_root + "MLP(DVD-Audio)/" + name + ".wav"}, kDownmix);
+      return eac3to(tools, {source, output(TargetId::Mlp, ".wav")}, kDownmix);
   }
   if (downmix) options += kDownmix;
   return eac3to(tools, {source, out}, options);

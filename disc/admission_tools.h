@@ -25,7 +25,7 @@ class ToolTrackConverter : public ITrackConverter {
  public:
   ToolTrackConverter(IToolRunner& runner, ISurCodeEncoder& surcode, const GlobalState& state)
       : runner_(runner), surcode_(surcode), state_(state) {}
-  std::string convert(const std::string& source, const std::string& format_word, bool is_dtswav,
+  std::string convert(const std::string& source, TargetId target, bool is_dtswav,
                       long long sample_rate_hz, int channels, SoundType sound) override;
 
  private:

@@ -118,7 +118,7 @@ class AdmissionRun {
       return {};
     }
     say(title + G("：正在转为") + text::to_upper(format_word_) + G("格式，请耐心等待……"));
-    std::string out = tools_.converter.convert(path, format_word_, is_dtswav,
+    std::string out = tools_.converter.convert(path, kind_.track_target, is_dtswav,
                                                sample_rate_hz_of(info),
                                                static_cast<int>(channels), options_.sound);
     // A stopped tool may have left a finished-looking file; it is not kept.

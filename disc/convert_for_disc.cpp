@@ -1,5 +1,8 @@
 #include "disc/convert_for_disc.h"
 
+#include <optional>
+
+#include "convert/conversion_target.h"
 #include "convert/tool_commands.h"
 #include "disc/dvd_video_lpcm.h"
 #include "platform/file_ops.h"
@@ -12,37 +15,33 @@ namespace {
 // the track's own name.
 constexpr const char* kName = "00";
 
-struct DiscFormat {
-  const char* word;
-  DiscTrackFormat console;  // unused for mlp
-  const char* folder;
-  const char* extension;
-};
-
-constexpr DiscFormat kFormats[] = {
-    {"dts", DiscTrackFormat::Dts, "DTS(DVD)/", ".dts"},
-    {"ac3", DiscTrackFormat::Ac3, "AC3(DVD)/", ".ac3"},
-    {"wav", DiscTrackFormat::Wav, "WAV(DVD)/", ".wav"},
-    {"mlp", DiscTrackFormat::MlpDownmix, "MLP(DVD-Audio)/", ".mlp"},
-};
+// The console tool's line for a disc target; nothing for MLP, which SurCode
+// encodes, and for targets no disc takes.
+std::optional<DiscTrackFormat> console_format(TargetId target) {
+  switch (target) {
+    case TargetId::DtsDvd: return DiscTrackFormat::Dts;
+    case TargetId::Ac3: return DiscTrackFormat::Ac3;
+    case TargetId::WavDvd: return DiscTrackFormat::Wav;
+    default: return std::nullopt;
+  }
+}
 
 }  // namespace
 
 std::string convert_track_for_disc(IToolRunner& runner, ISurCodeEncoder& surcode,
                                    const GlobalState& state, const std::string& source,
-                                   const std::string& format_word, bool is_dtswav,
+                                   TargetId target, bool is_dtswav,
                                    long long sample_rate_hz, int channels, SoundType sound) {
-  const DiscFormat* format = nullptr;
-  for (const auto& f : kFormats)
-    if (format_word == f.word) format = &f;
-  if (!format) return {};
+  const bool is_mlp = target == TargetId::Mlp;
+  const std::optional<DiscTrackFormat> console = console_format(target);
+  if (!is_mlp && !console) return {};
+  const ConversionTarget& t = conversion_target(static_cast<int>(target));
 
   const std::string& root = state.output_root;
   const std::string tools = state.tools_folder();
   const std::string temp_wav = root + kTempWavName;
-  const std::string out = root + format->folder + kName + format->extension;
-  const std::string downmix_wav = root + format->folder + kName + ".wav";
-  const bool is_mlp = format->console == DiscTrackFormat::MlpDownmix;
+  const std::string out = root + t.subfolder + kName + "." + t.extension;
+  const std::string downmix_wav = root + t.subfolder + kName + ".wav";
   const bool downmix = sound == SoundType::Stereo && channels >= 3;
   if (source == temp_wav || source == out || (is_mlp && downmix && source == downmix_wav))
     return {};
@@ -57,12 +56,12 @@ std::string convert_track_for_disc(IToolRunner& runner, ISurCodeEncoder& surcode
   if (!is_mlp) {
     // DVD-Video takes 5.1 LPCM at 48 kHz in 16 bits, not 24 (6912 kbit/s is
     // past its 6144). `channels` counts 5.1 as 5: the LFE may come on top.
-    DiscTrackFormat console = format->console;
-    if (console == DiscTrackFormat::Wav && !downmix &&
+    DiscTrackFormat line = *console;
+    if (line == DiscTrackFormat::Wav && !downmix &&
         dvd_video_lpcm::bits_to_write(48000, channels + 1) == 16)
-      console = DiscTrackFormat::Wav16;
+      line = DiscTrackFormat::Wav16;
     fs::remove_file(out);
-    runner.run(disc_track_command(tools, console, input, root, kName, downmix), false);
+    runner.run(disc_track_command(tools, line, input, root, kName, downmix), false);
   } else {
     if (downmix) {
       fs::remove_file(downmix_wav);

@@ -9,18 +9,20 @@
 
 namespace lum {
 
-// Converts `source` to `format_word` ("dts", "ac3", "wav" or "mlp") under
-// the output folder as "00" + extension in the format's conversion folder:
+// Converts `source` for a disc to `target` (DTS(DVD), AC3, WAV(DVD) or MLP,
+// the kind's track target) under the output folder as "00" + extension in
+// the target's folder:
 // a DTSWAV source is first decoded to the temporary WAV, and a stereo disc
 // made from three channels or more gets the stereo downmix (for MLP a
 // downmixed WAV that SurCode MLP then encodes). Returns the converted file,
-// or the empty text when no non-empty file came out.
+// or the empty text when no non-empty file came out (or the target is not
+// one a disc takes).
 //
 // A music file that itself lies where this conversion writes is never
 // deleted or written over: the conversion is then not made.
 std::string convert_track_for_disc(IToolRunner& runner, ISurCodeEncoder& surcode,
                                    const GlobalState& state, const std::string& source,
-                                   const std::string& format_word, bool is_dtswav,
+                                   TargetId target, bool is_dtswav,
                                    long long sample_rate_hz, int channels, SoundType sound);
 
 }  // namespace lum

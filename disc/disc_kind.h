@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "convert/conversion_target.h"
 #include "core/global_state.h"
 
 namespace lum {
@@ -35,7 +36,7 @@ struct DiscKindInfo {
   ProjectFamily family;
   AppKind authoring_app;
   const char* project_extension;   // ".dal" or ".wld"
-  const char* track_format;        // the stream format a track must have
+  TargetId track_target;           // what tracks not already in form become
   const char* track_extension;     // of the track copies on the disc
   PictureSize badge;               // the player badge shown in "图片框3"
 };

@@ -10,7 +10,7 @@ class ITrackConverter {
  public:
   virtual ~ITrackConverter() = default;
   // The converted file, or the empty text when the conversion failed.
-  virtual std::string convert(const std::string& source, const std::string& format_word,
+  virtual std::string convert(const std::string& source, TargetId target,
                               bool is_dtswav, long long sample_rate_hz, int channels,
                               SoundType sound) = 0;
 };

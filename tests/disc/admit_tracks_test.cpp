@@ -140,7 +140,7 @@ TEST_F(Admit, ATrackOutOfFormIsConvertedCopiedAndItsConversionDeleted) {
   auto tracks = run();
   ASSERT_EQ(tracks.size(), 2u);
   ASSERT_EQ(converter.calls.size(), 2u);
-  EXPECT_EQ(converter.calls[0].format, "wav");
+  EXPECT_EQ(converter.calls[0].target, TargetId::WavDvd);
   EXPECT_EQ(converter.calls[0].rate, 44100);
   EXPECT_EQ(converter.calls[0].channels, 2);
   EXPECT_EQ(converter.calls[1].rate, 96000);

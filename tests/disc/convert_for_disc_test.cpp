@@ -41,9 +41,9 @@ struct ConvertForDisc : ::testing::Test {
       return std::string();
     };
   }
-  std::string convert(const std::string& source, const char* format, bool dtswav, int channels,
+  std::string convert(const std::string& source, TargetId target, bool dtswav, int channels,
                        SoundType sound, long long rate = 48000) {
-    return convert_track_for_disc(runner, mlp, state, source, format, dtswav, rate, channels,
+    return convert_track_for_disc(runner, mlp, state, source, target, dtswav, rate, channels,
                                   sound);
   }
 };
@@ -52,27 +52,30 @@ TEST_F(ConvertForDisc, EachFormatRunsItsCommandLine) {
   const std::string s = "/music/a b/曲.flac";
   const std::string mix = " -downDpl -mixlfe -phaseShift";
   struct {
-    const char* format;
+    TargetId target;
     int channels;
     SoundType sound;
     const char* output;
     std::string options;
   } cases[] = {
-      {"dts", 6, SoundType::Surround, "DTS(DVD)/00.dts", " -1536 -resampleTo48000 -down6"},
-      {"dts", 6, SoundType::Stereo, "DTS(DVD)/00.dts", " -1536 -resampleTo48000 -down6" + mix},
-      {"dts", 2, SoundType::Stereo, "DTS(DVD)/00.dts", " -1536 -resampleTo48000 -down6"},
-      {"dts", 6, SoundType::Mixed, "DTS(DVD)/00.dts", " -1536 -resampleTo48000 -down6"},
-      {"ac3", 5, SoundType::Surround, "AC3(DVD)/00.ac3", " -448 -resampleTo48000 -down6"},
-      {"ac3", 3, SoundType::Stereo, "AC3(DVD)/00.ac3", " -448 -resampleTo48000 -down6" + mix},
-      {"wav", 2, SoundType::Stereo, "WAV(DVD)/00.wav", " -resampleTo48000"},
-      {"wav", 6, SoundType::Stereo, "WAV(DVD)/00.wav", " -resampleTo48000" + mix},
+      {TargetId::DtsDvd, 6, SoundType::Surround, "DTS(DVD)/00.dts", " -1536 -resampleTo48000 -down6"},
+      {TargetId::DtsDvd, 6, SoundType::Stereo, "DTS(DVD)/00.dts", " -1536 -resampleTo48000 -down6" + mix},
+      {TargetId::DtsDvd, 2, SoundType::Stereo, "DTS(DVD)/00.dts", " -1536 -resampleTo48000 -down6"},
+      {TargetId::DtsDvd, 6, SoundType::Mixed, "DTS(DVD)/00.dts", " -1536 -resampleTo48000 -down6"},
+      {TargetId::Ac3, 5, SoundType::Surround, "AC3(DVD)/00.ac3", " -448 -resampleTo48000 -down6"},
+      {TargetId::Ac3, 3, SoundType::Stereo, "AC3(DVD)/00.ac3", " -448 -resampleTo48000 -down6" + mix},
+      {TargetId::WavDvd, 2, SoundType::Stereo, "WAV(DVD)/00.wav", " -resampleTo48000"},
+      {TargetId::WavDvd, 6, SoundType::Stereo, "WAV(DVD)/00.wav", " -resampleTo48000" + mix},
+      // 5.1 in 24 bits is past DVD-Video's LPCM rate: 16 bits.
+      {TargetId::WavDvd, 5, SoundType::Surround, "WAV(DVD)/00.wav", " -resampleTo48000 -down16"},
+      {TargetId::WavDvd, 4, SoundType::Surround, "WAV(DVD)/00.wav", " -resampleTo48000"},
   };
   for (const auto& c : cases) {
     runner.runs.clear();
-    EXPECT_EQ(convert(s, c.format, false, c.channels, c.sound), o + c.output);
+    EXPECT_EQ(convert(s, c.target, false, c.channels, c.sound), o + c.output);
     EXPECT_EQ(runner.texts(), std::vector<std::string>{"\"" + e + "eac3to.exe\" \"" + s + "\" \"" +
                                                        o + c.output + "\"" + c.options})
-        << c.format << " " << c.channels;
+        << c.output << " " << c.channels;
     EXPECT_FALSE(runner.runs[0].capture);
   }
   EXPECT_TRUE(mlp.calls.empty());
@@ -80,12 +83,12 @@ TEST_F(ConvertForDisc, EachFormatRunsItsCommandLine) {
 
 TEST_F(ConvertForDisc, MlpIsEncodedBySurCodeAfterAnyDownmix) {
   const std::string s = "/music/six.wav";
-  EXPECT_EQ(convert(s, "mlp", false, 6, SoundType::Surround, 96000), o + "MLP(DVD-Audio)/00.mlp");
+  EXPECT_EQ(convert(s, TargetId::Mlp, false, 6, SoundType::Surround, 96000), o + "MLP(DVD-Audio)/00.mlp");
   EXPECT_TRUE(runner.runs.empty());
   EXPECT_EQ(mlp.calls, std::vector<std::string>{s + " 00 96000"});
 
   mlp.calls.clear();
-  EXPECT_EQ(convert(s, "mlp", false, 6, SoundType::Stereo, 44100), o + "MLP(DVD-Audio)/00.mlp");
+  EXPECT_EQ(convert(s, TargetId::Mlp, false, 6, SoundType::Stereo, 44100), o + "MLP(DVD-Audio)/00.mlp");
   const std::string wav = o + "MLP(DVD-Audio)/00.wav";
   EXPECT_EQ(runner.texts(), std::vector<std::string>{"\"" + e + "eac3to.exe\" \"" + s + "\" \"" +
                                                      wav + "\" -downDpl -mixlfe -phaseShift"});
@@ -96,7 +99,7 @@ TEST_F(ConvertForDisc, MlpIsEncodedBySurCodeAfterAnyDownmix) {
 TEST_F(ConvertForDisc, ADtsWavIsDecodedFirstAndItsTemporaryWavRemoved) {
   const std::string s = "/music/dtscd.wav", temp = o + "Music_temp.wav";
   fs::write_file(temp, "older");
-  EXPECT_EQ(convert(s, "ac3", true, 5, SoundType::Surround), o + "AC3(DVD)/00.ac3");
+  EXPECT_EQ(convert(s, TargetId::Ac3, true, 5, SoundType::Surround), o + "AC3(DVD)/00.ac3");
   EXPECT_EQ(runner.texts(),
             (std::vector<std::string>{
                 "\"" + e + "tranzcode.exe\" \"" + s + "\" \"" + temp + "\" /mch",
@@ -108,14 +111,14 @@ TEST_F(ConvertForDisc, ADtsWavIsDecodedFirstAndItsTemporaryWavRemoved) {
 TEST_F(ConvertForDisc, NoOutputOrAnEmptyOneIsAFailure) {
   fs::write_file(o + "DTS(DVD)/00.dts", "an older conversion");
   runner.script = nullptr;  // the tool writes nothing
-  EXPECT_EQ(convert("/music/a.wav", "dts", false, 6, SoundType::Surround), "");
+  EXPECT_EQ(convert("/music/a.wav", TargetId::DtsDvd, false, 6, SoundType::Surround), "");
   EXPECT_FALSE(fs::exists(o + "DTS(DVD)/00.dts"));  // the older one was not taken
   runner.script = [](const ToolCommand& c) {
     fs::write_file(c.files.back(), "");
     return std::string();
   };
-  EXPECT_EQ(convert("/music/a.wav", "wav", false, 6, SoundType::Surround), "");
-  EXPECT_EQ(convert("/music/a.wav", "flac", false, 6, SoundType::Surround), "");
+  EXPECT_EQ(convert("/music/a.wav", TargetId::WavDvd, false, 6, SoundType::Surround), "");
+  EXPECT_EQ(convert("/music/a.wav", TargetId::Flac, false, 6, SoundType::Surround), "");
 }
 
 TEST_F(ConvertForDisc, AMusicFileWhereTheConversionWritesIsLeftAlone) {
@@ -123,7 +126,7 @@ TEST_F(ConvertForDisc, AMusicFileWhereTheConversionWritesIsLeftAlone) {
        {o + "DTS(DVD)/00.dts", o + "Music_temp.wav"}) {
     fs::write_file(source, "the user's music");
     runner.runs.clear();
-    EXPECT_EQ(convert(source, "dts", false, 6, SoundType::Surround), "");
+    EXPECT_EQ(convert(source, TargetId::DtsDvd, false, 6, SoundType::Surround), "");
     EXPECT_TRUE(runner.runs.empty());
     EXPECT_EQ(fs::read_file(source, 100).value_or(""), "the user's music");
   }

@@ -46,7 +46,8 @@ struct PlannedConverter : ITrackConverter {
   std::string folder;
   std::vector<std::string> failing;
   struct Call {
-    std::string source, format;
+    std::string source;
+    TargetId target;
     bool dtswav;
     long long rate;
     int channels;
@@ -54,13 +55,13 @@ struct PlannedConverter : ITrackConverter {
   };
   std::vector<Call> calls;
   std::function<void()> while_converting;  // for example press stop
-  std::string convert(const std::string& source, const std::string& format, bool dtswav,
-                      long long rate, int channels, SoundType sound) override {
-    calls.push_back({source, format, dtswav, rate, channels, sound});
+  std::string convert(const std::string& source, TargetId target, bool dtswav, long long rate,
+                      int channels, SoundType sound) override {
+    calls.push_back({source, target, dtswav, rate, channels, sound});
     if (while_converting) while_converting();
     for (const auto& f : failing)
       if (f == source) return {};
-    std::string out = folder + "00." + format;
+    std::string out = folder + "00." + conversion_target(static_cast<int>(target)).extension;
     fs::write_file(out, "converted");
     fs::write_file(folder + "00 log.txt", "what an encoder says");
     return out;
