@@ -21,6 +21,7 @@
 #include "app/music_table_model.h"
 #include "app/qt_dialogs.h"
 #include "app/work_panel.h"
+#include "convert/output_format.h"
 #include "convert/surcode_encoding.h"
 #include "core/encoding.h"
 
@@ -35,9 +36,6 @@ const char* const kIntroText =
     "1、一键转为DTS、MLP、AC3、WAV、MP3、APE、FLAC、PCM等音频格式；\r\n"
     "2、一键制作DTS-Audio-DVD、DVD-Audio、Audio-DVD等音乐光碟；\r\n"
     "3、一键整理曲目名称、检测音乐信息、制作曲目图片、提取音轨数据等；";
-
-const char* const kFormatItems[] = {"DTS(CD)", "DTS(DVD)", "MLP(DVD-Audio)", "WAV(CD)",
-                                    "WAV(DVD)", "AC3", "APE", "MP3", "FLAC", "M4A(AAC)", "PCM"};
 
 constexpr int kStatusBarHeight = 22;
 
@@ -131,7 +129,8 @@ void MainWindow::build_settings_box() {
   format_box_ = new QComboBox(settings_box_);
   format_box_->setObjectName(u("编码_格式"));
   format_box_->setGeometry(67, 26, 120, 20);
-  for (const char* item : kFormatItems) format_box_->addItem(u(item));
+  // The conversion targets' table names the items (ASCII texts).
+  for (const std::string& item : output_format_items()) format_box_->addItem(u(item.c_str()));
   connect(format_box_, &QComboBox::activated, this, &MainWindow::format_chosen);
 
   replace_box_ = new QCheckBox(u("替换已有文件"), settings_box_);
