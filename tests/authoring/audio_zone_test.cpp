@@ -1,0 +1,302 @@
+// The audio zone of a DVD-Audio disc from MLP tracks made by FFmpeg's
+// encoder: its information files read back with our own reader, its AOBs
+// read by ffprobe and, cut out track by track at the sectors the title set
+// names, decoded by FFmpeg to the very samples of the sources.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <functional>
+#include <map>
+#include <tuple>
+
+#include "disc_fixture.h"
+#include "dvd_audio_reader.h"
+#include "model/aob_packer.h"
+#include "model/audio_zone.h"
+#include "platform/file_ops.h"
+#include "support/media_fixtures.h"
+#include "support/temp_folder.h"
+
+namespace lumauth {
+namespace {
+
+namespace fs = lum::fs;
+using lum::media::q;
+using test::output_of;
+
+const std::atomic<bool> kNever{false};
+
+struct Source {
+  const char* layout;
+  int rate;
+  const char* sample_format;  // s32 for 24 bits, s16
+  double seconds;
+};
+
+struct AudioZone : ::testing::Test {
+  lum::testing::TempFolder tmp;
+
+  std::string make_mlp(const Source& s, int n) {
+    const std::string path = tmp.path() + "source " + std::to_string(n) + ".mlp";
+    const QString tone = QString("sine=frequency=%1:duration=%2").arg(300 + 100 * n).arg(s.seconds);
+    EXPECT_TRUE(lum::media::run_ffmpeg({"-f", "lavfi", "-i", tone, "-af",
+                                        QString("aformat=channel_layouts=%1").arg(s.layout), "-ar",
+                                        QString::number(s.rate), "-sample_fmt", s.sample_format, "-c:a", "mlp",
+                                        "-strict", "-2", "-f", "mlp", q(path)}));
+    return path;
+  }
+  std::vector<AudioZoneTrack> make_tracks(const std::vector<Source>& sources) {
+    std::vector<AudioZoneTrack> tracks;
+    for (size_t i = 0; i < sources.size(); ++i)
+      tracks.push_back({make_mlp(sources[i], int(i + 1)), "第" + std::to_string(i + 1) + "首"});
+    return tracks;
+  }
+  QString zone_folder(const char* name) {
+    const QString folder = q(tmp.path()) + name;
+    QDir().mkpath(folder);
+    return folder;
+  }
+  static std::string file(const QString& folder, const QString& name) {
+    return fs::read_file(lum::utf8_to_gbk((folder + "/" + name).toStdString()), 1u << 30).value_or("");
+  }
+};
+
+// Decoded samples' MD5, kept at 32 bits so 24-bit samples are whole.
+std::string decoded_md5(const std::string& path) {
+  return output_of("ffmpeg", {"-v", "error", "-i", q(path), "-map", "0:a:0", "-c:a", "pcm_s32le", "-f", "md5", "-"});
+}
+
+int64_t decoded_samples(const std::string& path, int channels) {
+  const std::string raw = output_of("ffmpeg", {"-v", "error", "-i", q(path), "-map", "0:a:0", "-f", "s32le", "-"});
+  return static_cast<int64_t>(raw.size()) / (4 * channels);
+}
+
+TEST_F(AudioZone, TracksDecodeFromTheirSectorsBitForBitAndTitlesFollowTheFormat) {
+  // Two 5.1 tracks of one format share a title; 44.1 kHz and 96 kHz stereo
+  // each start one, and so does the 5.1 format coming back.
+  const std::vector<Source> sources{{"5.1(side)", 48000, "s32", 1.0},
+                                    {"5.1(side)", 48000, "s32", 0.6},
+                                    {"stereo", 44100, "s16", 0.8},
+                                    {"stereo", 96000, "s32", 0.5},
+                                    {"5.1(side)", 48000, "s32", 0.3}};
+  const auto tracks = make_tracks(sources);
+  const QString folder = zone_folder("AUDIO_TS");
+  const AudioZoneResult r = write_audio_zone(tracks, folder, kNever);
+  ASSERT_TRUE(r.ok) << r.error;
+  EXPECT_EQ(r.files, (std::vector<QString>{"AUDIO_TS.IFO", "AUDIO_TS.BUP", "ATS_01_0.IFO", "ATS_01_1.AOB",
+                                           "ATS_01_0.BUP"}));
+
+  const std::string amg_bytes = file(folder, "AUDIO_TS.IFO"), atsi_bytes = file(folder, "ATS_01_0.IFO");
+  EXPECT_EQ(file(folder, "AUDIO_TS.BUP"), amg_bytes);
+  EXPECT_EQ(file(folder, "ATS_01_0.BUP"), atsi_bytes);
+  const std::string aob = file(folder, "ATS_01_1.AOB");
+  ASSERT_EQ(aob.size() % 2048, 0u);
+  const uint32_t aob_sectors = uint32_t(aob.size() / 2048);
+
+  const test::Atsi atsi = test::read_atsi(atsi_bytes);
+  EXPECT_EQ(atsi_bytes.size(), 2 * 2048u);
+  EXPECT_EQ(atsi.id, "DVDAUDIO-ATS");
+  EXPECT_EQ(atsi.last_set_sector, 2 + aob_sectors + 2 - 1);
+  EXPECT_EQ(atsi.last_info_sector, 1u);
+  EXPECT_EQ(atsi.version, 0x12);
+  EXPECT_EQ(atsi.mat_end, 0x7FFu);
+  EXPECT_EQ(atsi.aob_start, 2u);
+  EXPECT_EQ(atsi.tables_sector, 1u);
+  // Bits and rates as group 1 << 4 | group 2 (0xF: no group 2), the
+  // channel assignment of L R C LFE Ls Rs (12) and of L R (1).
+  ASSERT_EQ(atsi.formats.size(), 3u);
+  const int expected_formats[3][4] = {{0x100, 0x2F, 0x0F, 12}, {0x100, 0x0F, 0x8F, 1}, {0x100, 0x2F, 0x1F, 1}};
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(atsi.formats[i].prefix, expected_formats[i][0]);
+    EXPECT_EQ(atsi.formats[i].bits, expected_formats[i][1]);
+    EXPECT_EQ(atsi.formats[i].rate, expected_formats[i][2]);
+    EXPECT_EQ(atsi.formats[i].channels, expected_formats[i][3]);
+  }
+
+  const std::vector<std::vector<int>> title_tracks{{0, 1}, {2}, {3}, {4}};
+  const int track_format[] = {0, 0, 1, 2, 0};
+  ASSERT_EQ(atsi.titles.size(), title_tracks.size());
+  uint32_t next_sector = 0;
+  for (size_t t = 0; t < title_tracks.size(); ++t) {
+    SCOPED_TRACE("title " + std::to_string(t + 1));
+    const test::AtsiTitle& title = atsi.titles[t];
+    EXPECT_EQ(title.pointer_flags, (0x80 + int(t) + 1) << 16 | 0x0101);
+    ASSERT_EQ(title.tracks, int(title_tracks[t].size()));
+    EXPECT_EQ(title.indexes, title.tracks);
+    uint32_t pts = kFirstPts, length = 0;
+    for (size_t k = 0; k < title_tracks[t].size(); ++k) {
+      const int i = title_tracks[t][k];
+      SCOPED_TRACE("track " + std::to_string(i + 1));
+      const test::AtsiTrack& track = title.track_list[k];
+      const Source& s = sources[i];
+      const int channels = std::string(s.layout) == "stereo" ? 2 : 6;
+      EXPECT_EQ(track.format, track_format[i]);
+      EXPECT_EQ(track.number, int(k + 1));
+      EXPECT_EQ(track.first_pts, pts) << "one clock runs through a title";
+      const int64_t samples = decoded_samples(tracks[i].audio, channels);
+      const double unit_ticks = 40.0 * (s.rate > 48000 ? 2 : 1) * 90000 / s.rate;
+      EXPECT_NEAR(track.pts_length, samples * 90000.0 / s.rate, unit_ticks);
+      EXPECT_EQ(track.sector_mark, 0x01000000u);
+      EXPECT_EQ(track.first_sector, next_sector) << "tracks follow each other";
+      ASSERT_GE(track.last_sector, track.first_sector);
+      ASSERT_LT(track.last_sector, aob_sectors);
+      next_sector = track.last_sector + 1;
+      pts += track.pts_length, length += track.pts_length;
+
+      const std::string cut = tmp.path() + "cut " + std::to_string(i + 1) + ".aob";
+      ASSERT_TRUE(fs::write_file(cut, aob.substr(size_t(track.first_sector) * 2048,
+                                                 size_t(track.last_sector - track.first_sector + 1) * 2048)));
+      const std::string source_md5 = decoded_md5(tracks[i].audio);
+      ASSERT_FALSE(source_md5.empty());
+      EXPECT_EQ(decoded_md5(cut), source_md5);
+    }
+    EXPECT_EQ(title.pts_length, length);
+  }
+  EXPECT_EQ(next_sector, aob_sectors);
+  EXPECT_EQ(atsi.tables_end + 1, 8 + 8 * 4 + 16 * 4 + 32 * 5u);
+
+  const test::Amg amg = test::read_amg(amg_bytes);
+  EXPECT_EQ(amg_bytes.size(), 3 * 2048u);
+  EXPECT_EQ(amg.id, "DVDAUDIO-AMG");
+  EXPECT_EQ(amg.last_amg_sector, 5u);
+  EXPECT_EQ(amg.last_info_sector, 2u);
+  EXPECT_EQ(amg.version, 0x12);
+  EXPECT_EQ(std::vector<int>({amg.volumes, amg.volume, amg.side, amg.video_sets, amg.audio_sets}),
+            std::vector<int>({1, 1, 1, 0, 1}));
+  EXPECT_EQ(amg.sv_pointer, 0u);
+  EXPECT_EQ(amg.mat_end, 0x7FFu);
+  EXPECT_EQ(amg.table1, 1u);
+  EXPECT_EQ(amg.table2, 2u);
+  EXPECT_EQ(amg.table_end, 4 + 14 * 4 - 1);
+  ASSERT_EQ(amg.titles.size(), atsi.titles.size());
+  for (size_t t = 0; t < amg.titles.size(); ++t) {
+    SCOPED_TRACE("title " + std::to_string(t + 1));
+    const test::AmgTitle& a = amg.titles[t];
+    EXPECT_EQ(a.flags, 0x81);
+    EXPECT_EQ(a.tracks, atsi.titles[t].tracks);
+    EXPECT_EQ(a.pts_length, atsi.titles[t].pts_length);
+    EXPECT_EQ(a.title_set, 1);
+    EXPECT_EQ(a.title, int(t + 1));
+    EXPECT_EQ(a.set_sector, 6u) << "ATS_01_0.IFO follows AUDIO_TS.IFO and .BUP";
+    const test::AmgTitle& c = amg.titles_copy[t];
+    EXPECT_EQ(std::tie(c.flags, c.tracks, c.pts_length, c.title_set, c.title, c.set_sector),
+              std::tie(a.flags, a.tracks, a.pts_length, a.title_set, a.title, a.set_sector));
+  }
+
+  // ffprobe takes the AOB as MLP on sub-stream 0xa1 with the first source's format.
+  const auto probe = [](const std::string& path) {
+    return output_of("ffprobe", {"-v", "error", "-select_streams", "a:0", "-show_entries",
+                                 "stream=codec_name,id,sample_rate,channels,channel_layout", "-of", "csv=p=0",
+                                 q(path)});
+  };
+  const std::string aob_path = lum::utf8_to_gbk((folder + "/ATS_01_1.AOB").toStdString());
+  const std::string source = probe(tracks[0].audio);
+  ASSERT_FALSE(source.empty());
+  EXPECT_EQ(probe(aob_path), "mlp,0xa1," + source.substr(source.find(',') + 1)) << source;
+}
+
+TEST_F(AudioZone, PacksCarryEachTrackUnchangedWithItsUnitsTimed) {
+  const std::vector<Source> sources{{"5.1(side)", 48000, "s32", 0.7}, {"stereo", 44100, "s16", 0.4}};
+  const auto tracks = make_tracks(sources);
+  const QString folder = zone_folder("AUDIO_TS");
+  const AudioZoneResult r = write_audio_zone(tracks, folder, kNever);
+  ASSERT_TRUE(r.ok) << r.error;
+  const std::string aob = file(folder, "ATS_01_1.AOB");
+  const test::Atsi atsi = test::read_atsi(file(folder, "ATS_01_0.IFO"));
+  ASSERT_EQ(atsi.titles.size(), 2u);
+  for (size_t i = 0; i < 2; ++i) {
+    SCOPED_TRACE("track " + std::to_string(i + 1));
+    const test::AtsiTrack& track = atsi.titles[i].track_list[0];
+    const std::string source = fs::read_file(tracks[i].audio, 1 << 26).value_or("");
+    // Where each access unit starts in the source, and its PTS.
+    std::map<size_t, uint64_t> unit_pts;
+    const int rate = sources[i].rate;
+    for (size_t at = 0, n = 0; at + 2 <= source.size(); ++n) {
+      unit_pts[at] = kFirstPts + (n * 40 * 90000 + rate / 2) / rate;
+      at += (test::rd16(source, at) & 0xFFF) * 2;
+    }
+    std::string carried;
+    uint64_t last_scr = 0;
+    for (uint32_t s = track.first_sector; s <= track.last_sector; ++s) {
+      SCOPED_TRACE("sector " + std::to_string(s));
+      const test::AobPack p = test::read_pack(aob.substr(size_t(s) * 2048, 2048));
+      ASSERT_TRUE(p.pack_start);
+      EXPECT_EQ(p.system_header, s == track.first_sector) << "a system header starts each title";
+      EXPECT_EQ(p.stream, 0xBD);
+      EXPECT_EQ(p.substream, 0xA1);
+      EXPECT_EQ(p.private_length, 6);
+      EXPECT_NE(p.private_byte6, 0x80) << "else readers take it for DVD-Video LPCM";
+      EXPECT_EQ(p.counter, int(s - track.first_sector) % 32);
+      EXPECT_GE(p.scr, last_scr);
+      last_scr = p.scr;
+      ASSERT_EQ(p.pts.has_value(), p.unit_pointer != 0);
+      if (p.pts) {
+        const size_t unit = carried.size() + (p.unit_pointer - 5);
+        ASSERT_TRUE(unit_pts.count(unit)) << "the pointer finds a unit's start";
+        EXPECT_EQ(*p.pts, unit_pts[unit]);
+        EXPECT_EQ(p.dts, p.pts);
+        EXPECT_LE(p.scr, *p.dts * 300) << "a pack arrives before its unit is decoded";
+      }
+      EXPECT_EQ(p.padding >= 0, s == track.last_sector) << "only a track's last pack is padded";
+      carried += p.payload;
+    }
+    EXPECT_TRUE(carried == source) << "the track's bytes, unchanged and in order";
+  }
+}
+
+TEST_F(AudioZone, AudioPastOneFileGoesOnInTheNextAobFile) {
+  const auto tracks = make_tracks({{"5.1(side)", 48000, "s32", 1.0}, {"stereo", 96000, "s32", 0.5}});
+  const QString whole = zone_folder("whole"), split = zone_folder("split");
+  const AudioZoneResult one = write_audio_zone(tracks, whole, kNever);
+  constexpr uint32_t kSectorsPerFile = 64;
+  const AudioZoneResult many = write_audio_zone(tracks, split, kNever, {}, kSectorsPerFile);
+  ASSERT_TRUE(one.ok && many.ok) << one.error << many.error;
+  const std::string aob = file(whole, "ATS_01_1.AOB");
+  const size_t files = (aob.size() / 2048 + kSectorsPerFile - 1) / kSectorsPerFile;
+  ASSERT_GE(files, 3u);
+  std::vector<QString> expected{"AUDIO_TS.IFO", "AUDIO_TS.BUP", "ATS_01_0.IFO"};
+  std::string joined;
+  for (size_t f = 1; f <= files; ++f) {
+    expected.push_back(QString("ATS_01_%1.AOB").arg(f));
+    const std::string part = file(split, expected.back());
+    EXPECT_EQ(part.size(), f < files ? kSectorsPerFile * 2048 : aob.size() - (files - 1) * kSectorsPerFile * 2048);
+    joined += part;
+  }
+  expected.push_back("ATS_01_0.BUP");
+  EXPECT_EQ(many.files, expected);
+  EXPECT_TRUE(joined == aob);
+  EXPECT_EQ(file(split, "ATS_01_0.IFO"), file(whole, "ATS_01_0.IFO")) << "sectors count on across files";
+}
+
+TEST_F(AudioZone, DamagedOrForeignTracksAreRefusedNamingTheTrack) {
+  struct Case {
+    const char* what;
+    std::function<std::string(std::string)> damage;
+    const char* reason;
+  };
+  const auto second_unit = [](const std::string& b) { return size_t(test::rd16(b, 0) & 0xFFF) * 2; };
+  const Case cases[] = {
+      {"cut off", [](std::string b) { return b.substr(0, b.size() - 100); }, "截断"},
+      {"unit header changed",
+       [&](std::string b) {
+         b[second_unit(b) + 2] ^= 0x10;
+         return b;
+       },
+       "校验不符"},
+      {"no MLP at all", [](std::string b) { return "RIFF" + b.substr(4); }, "不是MLP音频"},
+  };
+  const auto tracks = make_tracks({{"stereo", 48000, "s16", 0.4}, {"stereo", 48000, "s16", 0.4}});
+  const std::string good = fs::read_file(tracks[1].audio, 1 << 26).value_or("");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(fs::write_file(tracks[1].audio, c.damage(good)));
+    const AudioZoneResult r = write_audio_zone(tracks, zone_folder(c.what), kNever);
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.error.rfind("第2首：", 0), 0u) << r.error;
+    EXPECT_NE(r.error.find(c.reason), std::string::npos) << r.error;
+  }
+}
+
+}  // namespace
+}  // namespace lumauth

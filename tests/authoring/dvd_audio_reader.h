@@ -1,0 +1,162 @@
+#pragma once
+// Our own reader of a DVD-Audio zone for the tests, written from the
+// format's published layout rather than from the writer's code: the audio
+// manager's titles, the title set's formats, tracks and sectors, and the
+// packs of the AOBs. Every field the writer sets is read back here.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace lumauth::test {
+
+inline uint32_t rd8(const std::string& b, size_t at) { return at < b.size() ? uint8_t(b[at]) : 0; }
+inline uint32_t rd16(const std::string& b, size_t at) { return rd8(b, at) << 8 | rd8(b, at + 1); }
+inline uint32_t rd32(const std::string& b, size_t at) { return rd16(b, at) << 16 | rd16(b, at + 2); }
+
+struct AmgTitle {
+  int flags = 0, tracks = 0;
+  uint32_t pts_length = 0;
+  int title_set = 0, title = 0;
+  uint32_t set_sector = 0;
+};
+struct Amg {
+  std::string id;
+  uint32_t last_amg_sector = 0, last_info_sector = 0, sv_pointer = 0;
+  int version = 0, volumes = 0, volume = 0, side = 0, video_sets = 0, audio_sets = 0;
+  uint32_t mat_end = 0, table1 = 0, table2 = 0;
+  std::vector<AmgTitle> titles;       // from sector 1
+  std::vector<AmgTitle> titles_copy;  // from sector 2
+  int table_end = 0;
+};
+
+inline std::vector<AmgTitle> amg_titles(const std::string& b, size_t base, int* end = nullptr) {
+  std::vector<AmgTitle> titles;
+  const int n = int(rd16(b, base));
+  if (end) *end = int(rd16(b, base + 2));
+  for (int i = 0; i < n; ++i) {
+    const size_t r = base + 4 + 14 * size_t(i);
+    titles.push_back({int(rd8(b, r)), int(rd8(b, r + 1)), rd32(b, r + 4), int(rd8(b, r + 8)), int(rd8(b, r + 9)),
+                      rd32(b, r + 10)});
+  }
+  return titles;
+}
+
+inline Amg read_amg(const std::string& b) {
+  Amg a;
+  a.id = b.substr(0, 12);
+  a.last_amg_sector = rd32(b, 0x0C);
+  a.last_info_sector = rd32(b, 0x1C);
+  a.version = int(rd16(b, 0x20));
+  a.volumes = int(rd16(b, 0x26)), a.volume = int(rd16(b, 0x28)), a.side = int(rd8(b, 0x2A));
+  a.sv_pointer = rd32(b, 0x30);
+  a.video_sets = int(rd8(b, 0x3E)), a.audio_sets = int(rd8(b, 0x3F));
+  a.mat_end = rd32(b, 0x80);
+  a.table1 = rd32(b, 0xC4), a.table2 = rd32(b, 0xC8);
+  a.titles = amg_titles(b, size_t(a.table1) * 2048, &a.table_end);
+  a.titles_copy = amg_titles(b, size_t(a.table2) * 2048);
+  return a;
+}
+
+struct AtsiFormat {
+  int prefix = 0, bits = 0, rate = 0, channels = 0;
+};
+struct AtsiTrack {
+  int format = 0, number = 0;
+  uint32_t first_pts = 0, pts_length = 0;
+  uint32_t sector_mark = 0, first_sector = 0, last_sector = 0;
+};
+struct AtsiTitle {
+  int pointer_flags = 0;
+  int tracks = 0, indexes = 0;
+  uint32_t pts_length = 0;
+  std::vector<AtsiTrack> track_list;
+};
+struct Atsi {
+  std::string id;
+  uint32_t last_set_sector = 0, last_info_sector = 0, mat_end = 0, aob_start = 0, tables_sector = 0;
+  int version = 0;
+  std::vector<AtsiFormat> formats;  // the records that are not all zero
+  uint32_t tables_end = 0;
+  std::vector<AtsiTitle> titles;
+};
+
+inline Atsi read_atsi(const std::string& b) {
+  Atsi a;
+  a.id = b.substr(0, 12);
+  a.last_set_sector = rd32(b, 0x0C);
+  a.last_info_sector = rd32(b, 0x1C);
+  a.version = int(rd16(b, 0x20));
+  a.mat_end = rd32(b, 0x80);
+  a.aob_start = rd32(b, 0xC4);
+  a.tables_sector = rd32(b, 0xCC);
+  for (size_t at = 0x100; at < 0x180; at += 16) {
+    const AtsiFormat f{int(rd16(b, at)), int(rd8(b, at + 2)), int(rd8(b, at + 3)), int(rd8(b, at + 4))};
+    if (f.prefix || f.bits || f.rate || f.channels) a.formats.push_back(f);
+  }
+  const size_t base = size_t(a.tables_sector) * 2048;
+  const int n = int(rd16(b, base));
+  a.tables_end = rd32(b, base + 4);
+  for (int i = 0; i < n; ++i) {
+    const size_t p = base + 8 + 8 * size_t(i);
+    AtsiTitle t;
+    t.pointer_flags = int(rd8(b, p)) << 16 | int(rd8(b, p + 1)) << 8 | int(rd8(b, p + 2));
+    const size_t table = base + rd32(b, p + 4);
+    t.tracks = int(rd8(b, table + 2)), t.indexes = int(rd8(b, table + 3));
+    t.pts_length = rd32(b, table + 4);
+    const size_t sectors = table + rd16(b, table + 10);
+    for (int k = 0; k < t.tracks; ++k) {
+      const size_t r = table + 16 + 20 * size_t(k), s = sectors + 12 * size_t(k);
+      t.track_list.push_back({int(rd8(b, r + 2)), int(rd8(b, r + 4)), rd32(b, r + 6), rd32(b, r + 10),
+                              rd32(b, s), rd32(b, s + 4), rd32(b, s + 8)});
+    }
+    a.titles.push_back(t);
+  }
+  return a;
+}
+
+// One 2048-byte pack of an AOB.
+struct AobPack {
+  bool pack_start = false, system_header = false;
+  uint64_t scr = 0;  // 27 MHz
+  int stream = 0, substream = 0, private_length = 0, private_byte6 = 0, counter = 0;
+  std::optional<uint64_t> pts, dts;
+  int unit_pointer = 0;
+  std::string payload;
+  size_t payload_at = 0;  // in the pack
+  int padding = -1;       // bytes of the padding packet, -1 when none
+};
+
+inline uint64_t rd_stamp(const std::string& b, size_t at) {
+  return uint64_t(rd8(b, at) >> 1 & 7) << 30 | uint64_t(rd16(b, at + 1) >> 1) << 15 | rd16(b, at + 3) >> 1;
+}
+
+inline AobPack read_pack(const std::string& b) {
+  AobPack p;
+  p.pack_start = rd32(b, 0) == 0x1BA;
+  const uint64_t base = uint64_t(rd8(b, 4) >> 3 & 7) << 30 | uint64_t(rd8(b, 4) & 3) << 28 | rd8(b, 5) << 20 |
+                        (rd8(b, 6) >> 3) << 15 | (rd8(b, 6) & 3) << 13 | rd8(b, 7) << 5 | rd8(b, 8) >> 3;
+  p.scr = base * 300 + ((rd8(b, 8) & 3) << 7 | rd8(b, 9) >> 1);
+  size_t at = 14 + (rd8(b, 13) & 7);
+  if (rd32(b, at) == 0x1BB) {
+    p.system_header = true;
+    at += 6 + rd16(b, at + 4);
+  }
+  p.stream = int(rd8(b, at + 3));
+  const size_t pes_end = at + 6 + rd16(b, at + 4);
+  const int flags = int(rd8(b, at + 7));
+  const size_t data = at + 9 + rd8(b, at + 8);
+  if (flags & 0x80) p.pts = rd_stamp(b, at + 9);
+  if (flags & 0x40) p.dts = rd_stamp(b, at + 14);
+  p.substream = int(rd8(b, data));
+  p.counter = int(rd8(b, data + 1));
+  p.private_length = int(rd8(b, data + 3));
+  p.unit_pointer = int(rd16(b, data + 4));
+  p.private_byte6 = int(rd8(b, data + 6));
+  p.payload_at = data + 4 + size_t(p.private_length);
+  if (pes_end <= b.size() && p.payload_at <= pes_end) p.payload = b.substr(p.payload_at, pes_end - p.payload_at);
+  if (pes_end + 6 <= b.size() && rd32(b, pes_end) == 0x1BE) p.padding = int(rd16(b, pes_end + 4)) + 6;
+  return p;
+}
+
+}  // namespace lumauth::test

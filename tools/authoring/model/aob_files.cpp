@@ -1,0 +1,45 @@
+#include "aob_files.h"
+
+#include <QDir>
+
+namespace lumauth {
+
+QString aob_file_name(int title_set, int file) {
+  return QString("ATS_%1_%2.AOB").arg(title_set, 2, 10, QChar('0')).arg(file);
+}
+
+AobFiles::AobFiles(const QString& folder, int title_set, uint32_t sectors_per_file)
+    : folder_(folder), title_set_(title_set), per_file_(sectors_per_file) {}
+
+AobFiles::~AobFiles() { close(); }
+
+bool AobFiles::fail(std::string why) {
+  if (error_.empty()) error_ = std::move(why);
+  return false;
+}
+
+bool AobFiles::write(const char* sector) {
+  if (!error_.empty()) return false;
+  if (sectors_ % per_file_ == 0) {
+    if (!close()) return false;
+    const int number = static_cast<int>(sectors_ / per_file_) + 1;
+    if (number > kMostAobFiles) return fail("音频超过了一个标题集能放的9个AOB文件");
+    names_.push_back(aob_file_name(title_set_, number));
+    file_ = std::make_unique<QFile>(QDir(folder_).filePath(names_.back()));
+    if (!file_->open(QIODevice::WriteOnly | QIODevice::Truncate))
+      return fail("无法写入 " + names_.back().toStdString());
+  }
+  if (file_->write(sector, kSectorBytes) != kSectorBytes) return fail("写入AOB文件失败（磁盘已满？）");
+  ++sectors_;
+  return true;
+}
+
+bool AobFiles::close() {
+  if (!file_) return error_.empty();
+  const bool ok = file_->flush();
+  file_->close();
+  file_.reset();
+  return ok ? error_.empty() : fail("写入AOB文件失败（磁盘已满？）");
+}
+
+}  // namespace lumauth

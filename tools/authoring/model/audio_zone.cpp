@@ -1,0 +1,162 @@
+#include "audio_zone.h"
+
+#include <QDir>
+#include <QFile>
+#include <algorithm>
+
+#include "aob_packer.h"
+#include "core/encoding.h"
+#include "mlp_stream.h"
+
+namespace lumauth {
+
+namespace {
+
+constexpr int kUnitsBetweenChecks = 2000;
+
+// 90 kHz ticks of `samples` at `rate`, rounded to the nearest.
+int64_t ticks(int64_t samples, int rate) { return (samples * 90000 + rate / 2) / rate; }
+
+bool write_file(const QString& path, const std::string& bytes) {
+  QFile f(path);
+  return f.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+         f.write(bytes.data(), static_cast<qint64>(bytes.size())) == static_cast<qint64>(bytes.size()) &&
+         f.flush();
+}
+
+AudioFormatRecord record_of(const MlpFormat& f) { return {true, f.bits_code, f.rate_code, f.channel_assignment}; }
+
+class ZoneWriter {
+ public:
+  ZoneWriter(const std::vector<AudioZoneTrack>& tracks, const QString& folder, const std::atomic<bool>& cancel,
+             const std::function<void(double)>& progress, uint32_t sectors_per_aob)
+      : tracks_(tracks), folder_(folder), cancel_(cancel), progress_(progress),
+        aobs_(folder, 1, sectors_per_aob), packer_(aobs_, kMlpSubstream) {}
+
+  AudioZoneResult run() {
+    if (!open_tracks() || !lay_out_titles() || !pack_titles() || !write_information()) {
+      result_.cancelled = cancelled_;
+      if (cancelled_) result_.error = "已取消";
+      return std::move(result_);
+    }
+    result_.ok = true;
+    return std::move(result_);
+  }
+
+ private:
+  bool fail(std::string why) {
+    if (result_.error.empty()) result_.error = std::move(why);
+    return false;
+  }
+
+  static QString path_of(const AudioZoneTrack& t) { return QString::fromStdString(lum::gbk_to_utf8(t.audio)); }
+
+  // Every track's format, before anything is written.
+  bool open_tracks() {
+    for (const AudioZoneTrack& t : tracks_) {
+      MlpReader in(path_of(t));
+      if (!in.open()) return fail(t.name + "：" + in.error());
+      formats_.push_back(in.format());
+      total_bytes_ += std::max<int64_t>(1, in.size());
+    }
+    return !tracks_.empty() || fail("没有曲目");
+  }
+
+  // Titles and the format records they use.
+  bool lay_out_titles() {
+    AudioZoneLayout& layout = result_.layout;
+    const MlpFormat* title_format = nullptr;
+    for (size_t i = 0; i < formats_.size(); ++i) {
+      const MlpFormat& f = formats_[i];
+      const AudioFormatRecord record = record_of(f);
+      auto known = std::find(layout.formats.begin(), layout.formats.end(), record);
+      if (known == layout.formats.end()) {
+        if (layout.formats.size() >= static_cast<size_t>(kMostAudioFormats))
+          return fail(tracks_[i].name + "：一张DVD-Audio最多只能有" + std::to_string(kMostAudioFormats) +
+                      "种音频格式（采样率、位数、声道），这张光盘的格式更多");
+        known = layout.formats.insert(layout.formats.end(), record);
+      }
+      if (!title_format || !(*title_format == f) || layout.titles.back().tracks.size() >= kMostTitleTracks)
+        layout.titles.emplace_back();
+      title_format = &f;
+      AtsTrack track;
+      track.format = static_cast<int>(known - layout.formats.begin());
+      layout.titles.back().tracks.push_back(track);
+    }
+    return true;
+  }
+
+  bool pack_titles() {
+    QDir().mkpath(folder_);
+    size_t reader = 0;
+    int64_t done_bytes = 0;
+    for (AtsTitle& title : result_.layout.titles) {
+      packer_.begin_title();
+      int64_t samples = 0;
+      for (AtsTrack& track : title.tracks) {
+        MlpReader in(path_of(tracks_[reader]));
+        const std::string& name = tracks_[reader].name;
+        if (!in.open() || !(in.format() == formats_[reader++])) return fail(name + "：MLP文件在制作时被改动了");
+        const int rate = in.format().sample_rate;
+        track.first_sector = packer_.sector();
+        track.first_pts = static_cast<uint32_t>(kFirstPts + ticks(samples, rate));
+        std::string_view unit;
+        int units = 0;
+        while (in.next(unit)) {
+          if (!packer_.add_unit(unit, kFirstPts + ticks(samples, rate))) return fail(aobs_.error());
+          samples += in.format().samples_per_unit;
+          if (++units % kUnitsBetweenChecks == 0) {
+            if (cancel_) return cancelled_ = true, false;
+            if (progress_) progress_(static_cast<double>(done_bytes + in.position()) / total_bytes_);
+          }
+        }
+        if (!in.error().empty()) return fail(name + "：" + in.error());
+        if (units == 0) return fail(name + "：MLP文件里没有音频");
+        if (!packer_.end_track()) return fail(aobs_.error());
+        done_bytes += std::max<int64_t>(1, in.size());
+        track.last_sector = packer_.sector() - 1;
+        track.pts_length = static_cast<uint32_t>(kFirstPts + ticks(samples, rate) - track.first_pts);
+      }
+    }
+    if (!aobs_.close()) return fail(aobs_.error());
+    result_.layout.aob_sectors = aobs_.sectors();
+    return true;
+  }
+
+  bool write_information() {
+    const AudioZoneLayout& layout = result_.layout;
+    const std::string manager = audio_manager_ifo(layout);
+    const std::string title_set = title_set_ifo(layout);
+    const QDir dir(folder_);
+    for (const auto& [name, bytes] : {std::pair<const char*, const std::string&>{"AUDIO_TS.IFO", manager},
+                                      {"AUDIO_TS.BUP", manager},
+                                      {"ATS_01_0.IFO", title_set},
+                                      {"ATS_01_0.BUP", title_set}})
+      if (!write_file(dir.filePath(name), bytes)) return fail(std::string("无法写入 ") + name);
+    result_.files = {"AUDIO_TS.IFO", "AUDIO_TS.BUP", "ATS_01_0.IFO"};
+    for (const QString& aob : aobs_.names()) result_.files.push_back(aob);
+    result_.files.push_back("ATS_01_0.BUP");
+    return true;
+  }
+
+  const std::vector<AudioZoneTrack>& tracks_;
+  QString folder_;
+  const std::atomic<bool>& cancel_;
+  const std::function<void(double)>& progress_;
+  std::vector<MlpFormat> formats_;
+  int64_t total_bytes_ = 0;
+  AobFiles aobs_;
+  AobPacker packer_;
+  AudioZoneResult result_;
+  bool cancelled_ = false;
+};
+
+}  // namespace
+
+AudioZoneResult write_audio_zone(const std::vector<AudioZoneTrack>& tracks, const QString& folder,
+                                 const std::atomic<bool>& cancel, const std::function<void(double)>& progress,
+                                 uint32_t sectors_per_aob) {
+  return ZoneWriter(tracks, folder, cancel, progress, sectors_per_aob).run();
+}
+
+}  // namespace lumauth

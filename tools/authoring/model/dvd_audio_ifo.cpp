@@ -1,0 +1,134 @@
+#include "dvd_audio_ifo.h"
+
+#include <cstring>
+
+namespace lumauth {
+
+namespace {
+
+constexpr size_t kSector = 2048;
+constexpr uint16_t kVersion = 0x0012;
+constexpr size_t kTitlePointerBytes = 8;
+constexpr size_t kTitleTableBytes = 16;
+constexpr size_t kTrackBytes = 20;
+constexpr size_t kSectorRecordBytes = 12;
+constexpr size_t kManagerTitleBytes = 14;
+
+class Bytes {
+ public:
+  explicit Bytes(size_t size) : b_(size, '\0') {}
+  void u8(size_t at, unsigned v) { b_[at] = static_cast<char>(v); }
+  void u16(size_t at, unsigned v) { u8(at, v >> 8), u8(at + 1, v); }
+  void u32(size_t at, uint32_t v) { u16(at, v >> 16), u16(at + 2, v & 0xFFFF); }
+  void text(size_t at, const char* s) { std::memcpy(b_.data() + at, s, std::strlen(s)); }
+  std::string take() { return std::move(b_); }
+
+ private:
+  std::string b_;
+};
+
+// Bytes of the title tables from the start of the second sector.
+size_t title_tables_bytes(const AudioZoneLayout& layout) {
+  size_t n = 8 + kTitlePointerBytes * layout.titles.size();
+  for (const AtsTitle& t : layout.titles) n += kTitleTableBytes + (kTrackBytes + kSectorRecordBytes) * t.tracks.size();
+  return n;
+}
+
+}  // namespace
+
+uint32_t AtsTitle::pts_length() const {
+  uint32_t n = 0;
+  for (const AtsTrack& t : tracks) n += t.pts_length;
+  return n;
+}
+
+uint32_t title_set_ifo_sectors(const AudioZoneLayout& layout) {
+  return static_cast<uint32_t>(1 + (title_tables_bytes(layout) + kSector - 1) / kSector);
+}
+
+std::string title_set_ifo(const AudioZoneLayout& layout) {
+  const uint32_t sectors = title_set_ifo_sectors(layout);
+  Bytes b(sectors * kSector);
+  b.text(0, "DVDAUDIO-ATS");
+  b.u32(0x0C, sectors + layout.aob_sectors + sectors - 1);  // last sector of ATS_01_0.BUP
+  b.u32(0x1C, sectors - 1);
+  b.u16(0x20, kVersion);
+  b.u32(0x80, 0x7FF);
+  b.u32(0xC4, sectors);  // the AOBs follow the IFO
+  b.u32(0xCC, 1);        // the title tables
+  for (size_t i = 0; i < layout.formats.size(); ++i) {
+    const AudioFormatRecord& f = layout.formats[i];
+    const size_t at = 0x100 + 16 * i;
+    b.u16(at, f.mlp ? 0x0100 : 0x0000);
+    b.u8(at + 2, f.bits_code);
+    b.u8(at + 3, f.rate_code);
+    b.u8(at + 4, f.channel_assignment);
+  }
+
+  // Title tables: a count and pointers, then per title its table, its
+  // tracks and their sector records.
+  const size_t base = kSector;
+  b.u16(base, static_cast<unsigned>(layout.titles.size()));
+  b.u32(base + 4, static_cast<uint32_t>(title_tables_bytes(layout) - 1));
+  size_t table = 8 + kTitlePointerBytes * layout.titles.size();
+  for (size_t i = 0; i < layout.titles.size(); ++i) {
+    const AtsTitle& title = layout.titles[i];
+    const size_t pointer = base + 8 + kTitlePointerBytes * i;
+    b.u8(pointer, 0x80 + static_cast<unsigned>(i + 1));
+    b.u8(pointer + 1, 0x01);
+    b.u8(pointer + 2, 0x01);
+    b.u32(pointer + 4, static_cast<uint32_t>(table));
+    const size_t t = base + table;
+    const size_t sector_table = kTitleTableBytes + kTrackBytes * title.tracks.size();
+    b.u8(t + 2, static_cast<unsigned>(title.tracks.size()));
+    b.u8(t + 3, static_cast<unsigned>(title.tracks.size()));
+    b.u32(t + 4, title.pts_length());
+    b.u16(t + 10, static_cast<unsigned>(sector_table));
+    for (size_t k = 0; k < title.tracks.size(); ++k) {
+      const AtsTrack& track = title.tracks[k];
+      const size_t r = t + kTitleTableBytes + kTrackBytes * k;
+      b.u8(r + 2, static_cast<unsigned>(track.format));
+      b.u8(r + 4, static_cast<unsigned>(k + 1));
+      b.u32(r + 6, track.first_pts);
+      b.u32(r + 10, track.pts_length);
+      const size_t s = t + sector_table + kSectorRecordBytes * k;
+      b.u32(s, 0x01000000);
+      b.u32(s + 4, track.first_sector);
+      b.u32(s + 8, track.last_sector);
+    }
+    table += sector_table + kSectorRecordBytes * title.tracks.size();
+  }
+  return b.take();
+}
+
+std::string audio_manager_ifo(const AudioZoneLayout& layout) {
+  Bytes b(kAmgSectors * kSector);
+  b.text(0, "DVDAUDIO-AMG");
+  b.u32(0x0C, 2 * kAmgSectors - 1);  // last sector of AUDIO_TS.BUP
+  b.u32(0x1C, kAmgSectors - 1);
+  b.u16(0x20, kVersion);
+  b.u16(0x26, 1), b.u16(0x28, 1), b.u8(0x2A, 1);  // one volume, volume 1, side 1
+  b.u8(0x2F, 1);                                   // no still pictures
+  b.u8(0x3E, 0), b.u8(0x3F, 1);                    // no video title set, one audio title set
+  b.u32(0x80, 0x7FF);
+  b.u32(0xC4, 1), b.u32(0xC8, 2);
+  // The title table, and its copy for audio-only players.
+  const uint32_t set_offset = 2 * kAmgSectors;  // ATS_01_0.IFO from AUDIO_TS.IFO
+  for (size_t base : {kSector, 2 * kSector}) {
+    b.u16(base, static_cast<unsigned>(layout.titles.size()));
+    b.u16(base + 2, static_cast<unsigned>(4 + kManagerTitleBytes * layout.titles.size() - 1));
+    for (size_t i = 0; i < layout.titles.size(); ++i) {
+      const AtsTitle& title = layout.titles[i];
+      const size_t r = base + 4 + kManagerTitleBytes * i;
+      b.u8(r, 0x80 | 1);
+      b.u8(r + 1, static_cast<unsigned>(title.tracks.size()));
+      b.u32(r + 4, title.pts_length());
+      b.u8(r + 8, 1);
+      b.u8(r + 9, static_cast<unsigned>(i + 1));
+      b.u32(r + 10, set_offset);
+    }
+  }
+  return b.take();
+}
+
+}  // namespace lumauth

@@ -1,0 +1,48 @@
+#pragma once
+// The information files of a DVD-Audio zone with one title set:
+// AUDIO_TS.IFO (the audio manager: the disc's titles) and ATS_01_0.IFO (the
+// title set: its audio formats, and per title its tracks with their PTS and
+// sector ranges). All numbers big-endian; sectors of 2048 bytes.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace lumauth {
+
+struct AudioFormatRecord {
+  bool mlp = true;
+  uint8_t bits_code = 0;  // group 1 << 4 | group 2
+  uint8_t rate_code = 0;  // group 1 << 4 | group 2
+  uint8_t channel_assignment = 0;
+  bool operator==(const AudioFormatRecord&) const = default;
+};
+
+struct AtsTrack {
+  int format = 0;          // index into AudioZoneLayout::formats
+  uint32_t first_pts = 0;  // 90 kHz
+  uint32_t pts_length = 0;
+  uint32_t first_sector = 0;  // from the start of ATS_01_1.AOB
+  uint32_t last_sector = 0;
+};
+
+struct AtsTitle {
+  std::vector<AtsTrack> tracks;
+  uint32_t pts_length() const;
+};
+
+struct AudioZoneLayout {
+  std::vector<AudioFormatRecord> formats;  // at most kMostAudioFormats
+  std::vector<AtsTitle> titles;
+  uint32_t aob_sectors = 0;
+};
+
+inline constexpr int kMostAudioFormats = 8;
+inline constexpr int kMostTitleTracks = 99;
+inline constexpr int kAmgSectors = 3;
+
+// Sectors of ATS_01_0.IFO for this layout (its title tables grow with the tracks).
+uint32_t title_set_ifo_sectors(const AudioZoneLayout& layout);
+std::string title_set_ifo(const AudioZoneLayout& layout);  // ATS_01_0.IFO
+std::string audio_manager_ifo(const AudioZoneLayout& layout);  // AUDIO_TS.IFO
+
+}  // namespace lumauth
