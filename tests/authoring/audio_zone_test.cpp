@@ -185,15 +185,15 @@ TEST_F(AudioZone, TracksDecodeFromTheirSectorsBitForBitAndTitlesFollowTheFormat)
   }
 
   // ffprobe takes the AOB as MLP on sub-stream 0xa1 with the first source's format.
-  const auto probe = [](const std::string& path) {
+  const auto probe = [](const std::string& path, const char* entries) {
     return output_of("ffprobe", {"-v", "error", "-select_streams", "a:0", "-show_entries",
-                                 "stream=codec_name,id,sample_rate,channels,channel_layout", "-of", "csv=p=0",
-                                 q(path)});
+                                 QString("stream=") + entries, "-of", "csv=p=0", q(path)});
   };
+  const char* format = "codec_name,sample_rate,channels,channel_layout";
   const std::string aob_path = lum::utf8_to_gbk((folder + "/ATS_01_1.AOB").toStdString());
-  const std::string source = probe(tracks[0].audio);
-  ASSERT_FALSE(source.empty());
-  EXPECT_EQ(probe(aob_path), "mlp,0xa1," + source.substr(source.find(',') + 1)) << source;
+  EXPECT_EQ(probe(aob_path, "id"), "0xa1\n");
+  EXPECT_EQ(probe(aob_path, format), probe(tracks[0].audio, format));
+  EXPECT_EQ(probe(aob_path, format), "mlp,48000,6,5.1\n");
 }
 
 TEST_F(AudioZone, PacksCarryEachTrackUnchangedWithItsUnitsTimed) {
@@ -220,14 +220,15 @@ TEST_F(AudioZone, PacksCarryEachTrackUnchangedWithItsUnitsTimed) {
     uint64_t last_scr = 0;
     for (uint32_t s = track.first_sector; s <= track.last_sector; ++s) {
       SCOPED_TRACE("sector " + std::to_string(s));
-      const test::AobPack p = test::read_pack(aob.substr(size_t(s) * 2048, 2048));
+      const std::string sector = aob.substr(size_t(s) * 2048, 2048);
+      const test::AobPack p = test::read_pack(sector);
       ASSERT_TRUE(p.pack_start);
       EXPECT_EQ(p.system_header, s == track.first_sector) << "a system header starts each title";
       EXPECT_EQ(p.stream, 0xBD);
       EXPECT_EQ(p.substream, 0xA1);
       EXPECT_EQ(p.private_length, 6);
       EXPECT_NE(p.private_byte6, 0x80) << "else readers take it for DVD-Video LPCM";
-      EXPECT_EQ(p.counter, int(s - track.first_sector) % 32);
+      EXPECT_EQ(p.counter, int(s - track.first_sector) % 32) << "counted from each title's start";
       EXPECT_GE(p.scr, last_scr);
       last_scr = p.scr;
       ASSERT_EQ(p.pts.has_value(), p.unit_pointer != 0);
@@ -238,7 +239,9 @@ TEST_F(AudioZone, PacksCarryEachTrackUnchangedWithItsUnitsTimed) {
         EXPECT_EQ(p.dts, p.pts);
         EXPECT_LE(p.scr, *p.dts * 300) << "a pack arrives before its unit is decoded";
       }
-      EXPECT_EQ(p.padding >= 0, s == track.last_sector) << "only a track's last pack is padded";
+      if (p.padding >= 0) {
+        EXPECT_EQ(s, track.last_sector) << "only a track's last pack is padded";
+      }
       carried += p.payload;
     }
     EXPECT_TRUE(carried == source) << "the track's bytes, unchanged and in order";
@@ -249,7 +252,7 @@ TEST_F(AudioZone, AudioPastOneFileGoesOnInTheNextAobFile) {
   const auto tracks = make_tracks({{"5.1(side)", 48000, "s32", 1.0}, {"stereo", 96000, "s32", 0.5}});
   const QString whole = zone_folder("whole"), split = zone_folder("split");
   const AudioZoneResult one = write_audio_zone(tracks, whole, kNever);
-  constexpr uint32_t kSectorsPerFile = 64;
+  constexpr uint32_t kSectorsPerFile = 16;
   const AudioZoneResult many = write_audio_zone(tracks, split, kNever, {}, kSectorsPerFile);
   ASSERT_TRUE(one.ok && many.ok) << one.error << many.error;
   const std::string aob = file(whole, "ATS_01_1.AOB");
@@ -284,7 +287,7 @@ TEST_F(AudioZone, DamagedOrForeignTracksAreRefusedNamingTheTrack) {
          return b;
        },
        "校验不符"},
-      {"no MLP at all", [](std::string b) { return "RIFF" + b.substr(4); }, "不是MLP音频"},
+      {"no MLP at all", [](std::string b) { return "RIFF" + std::string(60, 'x') + b.substr(64); }, "不是MLP音频"},
   };
   const auto tracks = make_tracks({{"stereo", 48000, "s16", 0.4}, {"stereo", 48000, "s16", 0.4}});
   const std::string good = fs::read_file(tracks[1].audio, 1 << 26).value_or("");

@@ -3,6 +3,9 @@
 // the files, ffprobe and ffmpeg for the streams.
 #include <gtest/gtest.h>
 
+#include <QRegularExpression>
+#include <map>
+
 #include "disc_fixture.h"
 #include "image_readers.h"
 #include "core/paths.h"
@@ -169,20 +172,39 @@ TEST_F(DvdImage, ACancelledRunLeavesNothing) {
   }
 }
 
-TEST(FolderImage, HoldsTheProjectAndItsFilesOrRefusesAMissingOne) {
+TEST(DvdAudioImage, HoldsTheAudioZoneInOrderOrRefusesAMissingFile) {
   lum::testing::TempFolder tmp;
   const std::string parent = tmp.path() + G("DVD-Audio 光盘 \"1\"/");
   const FixtureDisc disc = test::make_wld_disc(parent, G("高清 碟"), 2);
   ASSERT_FALSE(disc.project.empty());
-  const auto run = run_stand_in("discWelderCHROMEII.exe", {q(disc.project), "--image", q(parent + "w.iso")});
+  const std::string image = parent + G("镜像 w.iso");
+  const auto run = run_stand_in("discWelderCHROMEII.exe", {q(disc.project), "--image", q(image)});
   ASSERT_EQ(run.status, 0) << run.err;
-  EXPECT_TRUE(has_udf(parent + "w.iso"));
-  const std::string files = output_of("isoinfo", {"-R", "-f", "-i", q(parent + "w.iso")});
-  EXPECT_NE(files.find(lum::gbk_to_utf8(G("/高清 碟.wld"))), std::string::npos) << files;
-  for (const auto& t : disc.tracks) {
-    EXPECT_NE(files.find(lum::gbk_to_utf8(G("/曲目/") + lum::file_name_of(t.audio))), std::string::npos) << files;
-    EXPECT_NE(files.find(lum::gbk_to_utf8(G("/图片/") + lum::file_name_of(t.picture))), std::string::npos) << files;
+  EXPECT_TRUE(has_udf(image));
+  EXPECT_TRUE(work_left(parent).empty());
+
+  // The zone's files one after another, in the order players read them.
+  const std::string listing = output_of("isoinfo", {"-l", "-i", q(image)});
+  static const QRegularExpression entry(R"(^-.*\s(\d+) \S+ +\d+ +\d+ \[ *(\d+) 00\]  (\S+);1)");
+  struct Entry {
+    uint64_t bytes, sector;
+  };
+  std::map<std::string, Entry> files;
+  for (const QString& line : QString::fromStdString(listing).split('\n'))
+    if (auto m = entry.match(line); m.hasMatch())
+      files[m.captured(3).toStdString()] = {m.captured(1).toULongLong(), m.captured(2).toULongLong()};
+  const char* order[] = {"AUDIO_TS.IFO", "AUDIO_TS.BUP", "ATS_01_0.IFO", "ATS_01_1.AOB", "ATS_01_0.BUP"};
+  ASSERT_EQ(files.size(), std::size(order)) << listing;
+  for (size_t i = 1; i < std::size(order); ++i) {
+    const Entry& before = files[order[i - 1]];
+    EXPECT_EQ(files[order[i]].sector, before.sector + before.bytes / 2048) << order[i] << "\n" << listing;
   }
+  EXPECT_NE(listing.find("/VIDEO_TS/"), std::string::npos) << listing;
+
+  const std::string aob = extract(image, "/AUDIO_TS/ATS_01_1.AOB;1", tmp.path() + "taken.aob");
+  ASSERT_FALSE(aob.empty());
+  EXPECT_EQ(lum::media::stream_summary(tmp.path() + "taken.aob"), "mlpx48000x2");
+
   fs::remove_file(disc.tracks[1].picture);
   const auto refused = run_stand_in("discWelderCHROMEII.exe", {q(disc.project), "--image", q(parent + "v.iso")});
   EXPECT_EQ(refused.status, 1);

@@ -94,14 +94,14 @@ TEST(DvdLabWindow, ShowsTheDiscMarksMissingFilesAndMovesTheBarWhileImaging) {
   EXPECT_FALSE(make->isEnabled());
 }
 
-TEST(DiscWelderWindow, ShowsTracksLayoutsAndPicturesAndSaysTheImageIsNotPlayable) {
+TEST(DiscWelderWindow, ShowsTracksLayoutsAndPicturesAndSaysWhichPlayersPlayTheImage) {
   lum::testing::TempFolder tmp;
   const auto disc = test::make_wld_disc(tmp.path() + G("光盘/"), G("高清 碟"), 2, 1.0);
   ASSERT_FALSE(disc.project.empty());
   DiscWelderWindow window;
   window.show();
   ASSERT_TRUE(window.open_project(disc.project));
-  EXPECT_TRUE(window.findChild<QLabel*>("image_note")->text().contains(QStringLiteral("不是可以播放的DVD-Audio")));
+  EXPECT_TRUE(window.findChild<QLabel*>("image_note")->text().contains(QStringLiteral("DVD-Audio播放机可以播放")));
   auto* tree = window.findChild<QTreeWidget*>("tracks");
   ASSERT_EQ(tree->topLevelItemCount(), 2);
   const QStringList row = row_texts(tree->topLevelItem(1));

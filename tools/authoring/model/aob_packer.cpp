@@ -64,6 +64,7 @@ AobPacker::AobPacker(AobFiles& out, uint8_t substream) : out_(out), substream_(s
 void AobPacker::begin_title() {
   title_start_ = true;
   scr_ = 0;
+  counter_ = 0;
 }
 
 bool AobPacker::add_unit(std::string_view unit, int64_t pts) {

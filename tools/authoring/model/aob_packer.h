@@ -24,7 +24,8 @@ inline constexpr uint8_t kMlpSubstream = 0xA1;
 class AobPacker {
  public:
   AobPacker(AobFiles& out, uint8_t substream);
-  // The next pack starts a title: the system clock starts again.
+  // The next pack starts a title: the system clock and the pack counter
+  // start again.
   void begin_title();
   // An access unit whose first sample is presented at `pts` (90 kHz).
   bool add_unit(std::string_view unit, int64_t pts);

@@ -76,7 +76,7 @@ class ZoneWriter {
                       "种音频格式（采样率、位数、声道），这张光盘的格式更多");
         known = layout.formats.insert(layout.formats.end(), record);
       }
-      if (!title_format || !(*title_format == f) || layout.titles.back().tracks.size() >= kMostTitleTracks)
+      if (!title_format || !(*title_format == f) || layout.titles.back().tracks.size() >= static_cast<size_t>(kMostTitleTracks))
         layout.titles.emplace_back();
       title_format = &f;
       AtsTrack track;

@@ -27,10 +27,6 @@ std::string utf8(const std::string& gbk) { return lum::gbk_to_utf8(gbk); }
 QString qpath(const std::string& gbk) { return QString::fromStdString(utf8(gbk)); }
 QString qtext(const std::string& gbk) { return lum::to_qstring(gbk); }
 
-std::string track_name(const AuthoringTrack& t) {
-  return "第" + std::to_string(t.number) + "首（" + utf8(t.label) + "）";
-}
-
 bool write_text(const QString& path, const QString& text) {
   QFile f(path);
   if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
@@ -143,6 +139,10 @@ ImageResult no_work_folder(const ImageRun& run) {
 }
 
 }  // namespace
+
+std::string track_name(const AuthoringTrack& t) {
+  return "第" + std::to_string(t.number) + "首（" + utf8(t.label) + "）";
+}
 
 std::string default_image_path(const AuthoringDisc& disc) {
   if (disc.project.family == lum::ProjectFamily::DvdLab)
@@ -296,6 +296,24 @@ ImageResult make_folder_image(const AuthoringDisc& disc, const ImageRun& run) {
   return write_iso({"-udf", "-r", "-J", "-joliet-long", "-iso-level", "3", "-input-charset", "utf-8", "-m",
                     ".lumarest-image-*"},
                    work, volume_name_for(disc), qpath(disc.project_folder), run, progress, 0.05);
+}
+
+ImageResult make_built_image(const AuthoringDisc& disc, const ImageRun& run, const std::string& heading,
+                             const ImageBuild& build) {
+  constexpr double kBuildEnd = 0.9;
+  Progress progress(run);
+  progress.stage(0, 0.02, "正在检查文件……");
+  const std::vector<std::string> problems = image_problems(disc);
+  if (!problems.empty()) return refused(heading, problems);
+  ImageWork work(run.image);
+  if (!work.ready()) return no_work_folder(run);
+  const QString root = work.path("disc");
+  if (!QDir().mkpath(root)) return failed("无法写入临时文件夹");
+  progress.stage(0.02, kBuildEnd, "正在制作光盘文件……");
+  std::vector<std::string> options;
+  const ImageResult built = build(root, cancel_of(run), [&](double f) { progress.at(f); }, options);
+  if (!built.ok) return built.cancelled ? failed({}, true) : built;
+  return write_iso(options, work, volume_name_for(disc), root, run, progress, kBuildEnd);
 }
 
 }  // namespace lumauth

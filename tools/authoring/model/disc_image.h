@@ -8,6 +8,9 @@
 #include <atomic>
 #include <functional>
 #include <string>
+#include <vector>
+
+#include <QString>
 
 #include "authoring_disc.h"
 
@@ -41,5 +44,18 @@ std::vector<std::string> image_problems(const AuthoringDisc& disc);
 
 ImageResult make_dvd_video_image(const AuthoringDisc& disc, const ImageRun& run);
 ImageResult make_folder_image(const AuthoringDisc& disc, const ImageRun& run);
+
+// "第3首（标题）", how messages name a track.
+std::string track_name(const AuthoringTrack& t);
+
+// Writes the files of an image under `root` (a folder in the work folder)
+// and adds the genisoimage options they need; `progress` is its share.
+using ImageBuild = std::function<ImageResult(const QString& root, const std::atomic<bool>& cancel,
+                                             const std::function<void(double)>& progress,
+                                             std::vector<std::string>& options)>;
+// An image of what `build` writes, once the disc has no problems (else
+// refused under `heading`); made in the work folder like every image.
+ImageResult make_built_image(const AuthoringDisc& disc, const ImageRun& run, const std::string& heading,
+                             const ImageBuild& build);
 
 }  // namespace lumauth

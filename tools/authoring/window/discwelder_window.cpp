@@ -6,6 +6,7 @@
 #include "core/encoding.h"
 #include "core/paths.h"
 #include "model/disc_image.h"
+#include "model/dvd_audio_image.h"
 #include "model/track_audio.h"
 #include "window/imaging_panel.h"
 #include "window/thumbnails.h"
@@ -23,9 +24,9 @@ DiscWelderWindow::DiscWelderWindow(QWidget* parent)
     : ProjectWindow(lum::ProjectFamily::DiscWelder, QStringLiteral("discWelder CHROME"),
                     QStringLiteral("请打开一个discWelder CHROME工程（.wld）。"), parent) {
   auto* note = new QLabel(
-      QStringLiteral("注意：这里写出的镜像只是把光盘文件夹（工程、MLP音轨和图片）原样装进"
-                     "ISO 9660 / UDF镜像，供DVD-Audio制作程序使用；它不是可以播放的DVD-Audio光盘"
-                     "（里面没有AUDIO_TS）。"),
+      QStringLiteral("注意：这里写出的是DVD-Audio光盘镜像（AUDIO_TS里是原样封装的MLP音轨），"
+                     "DVD-Audio播放机可以播放；静止图片和给DVD-Video播放机用的VIDEO_TS还没有做，"
+                     "只能放DVD-Video的播放机放不了它。"),
       this);
   note->setObjectName("image_note");
   note->setWordWrap(true);
@@ -33,7 +34,7 @@ DiscWelderWindow::DiscWelderWindow(QWidget* parent)
   build(QStringLiteral("discWelder CHROME工程 (*.wld)"),
         {QStringLiteral("图片"), QStringLiteral("编号"), QStringLiteral("标题"), QStringLiteral("MLP音轨"),
          QStringLiteral("声道布局"), QStringLiteral("时长"), QStringLiteral("状态")},
-        [this](const ImageRun& run) { return make_folder_image(*disc_, run); }, {}, note);
+        [this](const ImageRun& run) { return make_dvd_audio_image(*disc_, run); }, {}, note);
   tracks_->setRootIsDecorated(false);
 }
 
