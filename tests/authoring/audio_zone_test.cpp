@@ -278,19 +278,20 @@ TEST_F(AudioZone, DamagedOrForeignTracksAreRefusedNamingTheTrack) {
     std::function<std::string(std::string)> damage;
     const char* reason;
   };
-  const auto second_unit = [](const std::string& b) { return size_t(test::rd16(b, 0) & 0xFFF) * 2; };
+  const auto tracks = make_tracks({{"stereo", 48000, "s16", 0.4}, {"stereo", 48000, "s16", 0.4}});
+  const std::string good = fs::read_file(tracks[1].audio, 1 << 26).value_or("");
+  ASSERT_GT(good.size(), 200u);
+  const size_t second_unit = size_t(test::rd16(good, 0) & 0xFFF) * 2;
   const Case cases[] = {
       {"cut off", [](std::string b) { return b.substr(0, b.size() - 100); }, "截断"},
       {"unit header changed",
-       [&](std::string b) {
-         b[second_unit(b) + 2] ^= 0x10;
+       [second_unit](std::string b) {
+         b[second_unit + 2] ^= 0x10;
          return b;
        },
        "校验不符"},
       {"no MLP at all", [](std::string b) { return "RIFF" + std::string(60, 'x') + b.substr(64); }, "不是MLP音频"},
   };
-  const auto tracks = make_tracks({{"stereo", 48000, "s16", 0.4}, {"stereo", 48000, "s16", 0.4}});
-  const std::string good = fs::read_file(tracks[1].audio, 1 << 26).value_or("");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     ASSERT_TRUE(fs::write_file(tracks[1].audio, c.damage(good)));
