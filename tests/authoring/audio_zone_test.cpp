@@ -302,5 +302,36 @@ TEST_F(AudioZone, DamagedOrForeignTracksAreRefusedNamingTheTrack) {
   }
 }
 
+TEST_F(AudioZone, AHundredTracksMakeTwoTitlesAndTheTitleSetGrows) {
+  const std::string one = make_mlp({"stereo", 48000, "s16", 0.05}, 1);
+  std::vector<AudioZoneTrack> tracks;
+  for (int i = 1; i <= 100; ++i) {
+    const std::string copy = tmp.path() + "track " + std::to_string(i) + ".mlp";
+    ASSERT_TRUE(fs::copy_file(one, copy));
+    tracks.push_back({copy, "第" + std::to_string(i) + "首"});
+  }
+  const QString folder = zone_folder("AUDIO_TS");
+  const AudioZoneResult r = write_audio_zone(tracks, folder, kNever);
+  ASSERT_TRUE(r.ok) << r.error;
+  const std::string ifo = file(folder, "ATS_01_0.IFO");
+  // 8 + 2 * 8 + 2 * 16 + 100 * (20 + 12) bytes of tables: two sectors after the first.
+  ASSERT_EQ(ifo.size(), 3 * 2048u);
+  const test::Atsi atsi = test::read_atsi(ifo);
+  EXPECT_EQ(atsi.last_info_sector, 2u);
+  EXPECT_EQ(atsi.aob_start, 3u);
+  EXPECT_EQ(atsi.last_set_sector, 3 + r.layout.aob_sectors + 3 - 1);
+  ASSERT_EQ(atsi.titles.size(), 2u);
+  EXPECT_EQ(atsi.titles[0].tracks, 99);
+  EXPECT_EQ(atsi.titles[1].tracks, 1);
+  const test::AtsiTrack& last = atsi.titles[0].track_list[98];
+  EXPECT_EQ(last.number, 99);
+  EXPECT_EQ(atsi.titles[1].track_list[0].first_sector, last.last_sector + 1);
+  EXPECT_EQ(atsi.titles[1].track_list[0].first_pts, uint32_t(kFirstPts)) << "a new title's clock starts again";
+  const test::Amg amg = test::read_amg(file(folder, "AUDIO_TS.IFO"));
+  ASSERT_EQ(amg.titles.size(), 2u);
+  EXPECT_EQ(amg.titles[0].tracks, 99);
+  EXPECT_EQ(amg.titles[0].pts_length, atsi.titles[0].pts_length);
+}
+
 }  // namespace
 }  // namespace lumauth
