@@ -11,6 +11,7 @@
 #include "core/paths.h"
 #include "model/authoring_disc.h"
 #include "model/disc_image.h"
+#include "model/dvd_audio_image.h"
 #include "support/temp_folder.h"
 
 namespace lumauth {
@@ -210,6 +211,30 @@ TEST(DvdAudioImage, HoldsTheAudioZoneInOrderOrRefusesAMissingFile) {
   EXPECT_EQ(refused.status, 1);
   EXPECT_NE(refused.err.find("找不到图片文件"), std::string::npos) << refused.err;
   EXPECT_FALSE(fs::exists(parent + "v.iso"));
+}
+
+TEST(DvdAudioImage, ACancelledRunLeavesNothing) {
+  lum::testing::TempFolder tmp;
+  const FixtureDisc disc = test::make_wld_disc(tmp.path(), "Cancel", 3);
+  OpenResult opened = open_authoring_disc(disc.project, lum::ProjectFamily::DiscWelder);
+  ASSERT_TRUE(opened.disc) << opened.error;
+  for (double stop_at : {0.01, 0.3, 0.9}) {
+    std::atomic<bool> cancel{false};
+    ImageRun run;
+    run.image = disc.folder + "c.iso";
+    run.cancel = &cancel;
+    double last = 0;
+    run.progress = [&](double f, const std::string&) {
+      EXPECT_GE(f + 1e-9, last);
+      last = f;
+      if (f >= stop_at) cancel = true;
+    };
+    const ImageResult r = make_dvd_audio_image(*opened.disc, run);
+    EXPECT_FALSE(r.ok) << stop_at;
+    EXPECT_TRUE(r.cancelled) << stop_at << r.error;
+    EXPECT_FALSE(fs::exists(run.image));
+    EXPECT_TRUE(work_left(disc.folder).empty());
+  }
 }
 
 }  // namespace

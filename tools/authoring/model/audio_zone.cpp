@@ -86,6 +86,13 @@ class ZoneWriter {
     return true;
   }
 
+  // Progress, and whether to go on.
+  bool checkpoint(int64_t done_bytes) {
+    if (cancel_) return cancelled_ = true, false;
+    if (progress_) progress_(static_cast<double>(done_bytes) / static_cast<double>(total_bytes_));
+    return true;
+  }
+
   bool pack_titles() {
     QDir().mkpath(folder_);
     size_t reader = 0;
@@ -105,10 +112,7 @@ class ZoneWriter {
         while (in.next(unit)) {
           if (!packer_.add_unit(unit, kFirstPts + ticks(samples, rate))) return fail(aobs_.error());
           samples += in.format().samples_per_unit;
-          if (++units % kUnitsBetweenChecks == 0) {
-            if (cancel_) return cancelled_ = true, false;
-            if (progress_) progress_(static_cast<double>(done_bytes + in.position()) / total_bytes_);
-          }
+          if (++units % kUnitsBetweenChecks == 0 && !checkpoint(done_bytes + in.position())) return false;
         }
         if (!in.error().empty()) return fail(name + "：" + in.error());
         if (units == 0) return fail(name + "：MLP文件里没有音频");
@@ -116,6 +120,7 @@ class ZoneWriter {
         done_bytes += std::max<int64_t>(1, in.size());
         track.last_sector = packer_.sector() - 1;
         track.pts_length = static_cast<uint32_t>(kFirstPts + ticks(samples, rate) - track.first_pts);
+        if (!checkpoint(done_bytes)) return false;
       }
     }
     if (!aobs_.close()) return fail(aobs_.error());
