@@ -215,11 +215,12 @@ album="$deep/一张非常非常长的现场音乐会专辑名称 Live 2026"
 image dal "$album/一张非常非常长的现场音乐会专辑名称 Live 2026.dal" "$work/iso/lpcm.iso"
 titles "$work/iso/lpcm.iso" lpcm 3 6 16bit
 
-# DVD-Audio: the MLP track goes on as it is (the WAVs need SurCode MLP).
+# DVD-Audio: the MLP track goes on as it is (the WAVs need SurCode MLP),
+# and the image holds its audio zone.
 choose $box_x $kind_y Up
 make "MLP Live"
 image wld "$discs/MLP Live/MLP Live.wld" "$work/iso/mlp.iso"
-isoinfo -l -i "$work/iso/mlp.iso" 2>/dev/null | grep -qi 'mlp' || fail "no MLP track in the DVD-Audio image"
+isoinfo -l -i "$work/iso/mlp.iso" 2>/dev/null | grep -q 'ATS_01_1.AOB' || fail "no audio zone in the DVD-Audio image"
 
 # 批量做图, answered No: the window stays.
 click 888 338
