@@ -32,6 +32,9 @@ struct AuthoringDisc {
   std::vector<AuthoringTrack> tracks;
 
   int missing_audio() const;
+  // The folders (GBK) the files found were taken from, the project's own
+  // first when it gave any.
+  std::vector<std::string> folders_used() const;
 };
 
 struct OpenResult {
