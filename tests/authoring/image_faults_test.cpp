@@ -54,13 +54,13 @@ TEST(FolderImageFaults, NamedFilesThatWouldNotBeInTheImageWholeAreRefusedByName)
          return d.tracks[1].audio;
        },
        "符号链接"},
-      {"picture as a FIFO",
+      {"picture as a FIFO",  // never opened: it would hold the run up
        [](const FixtureDisc& d) {
          fs::remove_file(d.tracks[0].picture);
          ::mkfifo(native(d.tracks[0].picture).c_str(), 0644);
          return d.tracks[0].picture;
        },
-       "不是普通文件"},
+       "找不到图片文件"},
       {"pictures folder a link to elsewhere",
        [&](const FixtureDisc& d) {
          const std::string pictures = d.folder + G("图片");

@@ -13,6 +13,7 @@
 #include <QUuid>
 #include <fstream>
 
+#include "core/paths.h"
 #include "disc_fixture.h"
 #include "image_readers.h"
 #include "support/temp_folder.h"

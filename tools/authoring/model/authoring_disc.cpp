@@ -125,6 +125,7 @@ OpenResult open_authoring_disc(const std::string& project_path, lum::ProjectFami
     t.audio = locate(pt.audio, tracks_folder);
     if (family == lum::ProjectFamily::DiscWelder) {
       t.label = without_trailing_blanks(pt.title);
+      t.picture_stored = pt.picture;
       t.picture = locate(pt.picture, pictures_folder);
       t.picture_named = true;
     } else {

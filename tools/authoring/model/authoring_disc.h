@@ -19,7 +19,8 @@ struct AuthoringTrack {
   std::string audio_stored;  // as the project names it
   std::string audio;         // where it was found; empty when missing
   std::string picture;       // the track's still picture; empty when there is none
-  bool picture_named = false;  // the project names a picture (discWelder) that is missing
+  bool picture_named = false;  // the project names a picture (discWelder)
+  std::string picture_stored;  // discWelder: as the project names it
 };
 
 struct AuthoringDisc {

@@ -147,18 +147,21 @@ std::vector<std::string> named_files(const AuthoringDisc& disc) {
 
 // A title set per run of tracks whose audio is described alike, so that
 // every title shows its own audio's attributes.
-std::vector<int> title_sets_by_audio(const AuthoringDisc& disc) {
-  std::vector<int> sets;
-  std::string last;
+void lay_out_title_sets(const AuthoringDisc& disc, DvdLayout& layout) {
   for (const AuthoringTrack& t : disc.tracks) {
     const TrackAudio a = inspect_track_audio(t.audio, disc.kind);
-    const std::string described = a.format + "/" + std::to_string(a.sample_rate) + "/" +
-                                  std::to_string(a.channels) + "/" +
-                                  std::to_string(a.carriage == AudioCarriage::Lpcm ? a.bits : 0);
-    sets.push_back(sets.empty() ? 1 : sets.back() + (described != last));
-    last = described;
+    TitleSetAudio described;
+    described.format = a.carriage == AudioCarriage::Lpcm ? "pcm" : a.format == "DTS" ? "dts" : "ac3";
+    described.channels = a.channels;
+    described.sample_rate = a.sample_rate;
+    described.bits = a.carriage == AudioCarriage::Lpcm ? a.bits : 0;
+    const auto same = [&](const TitleSetAudio& o) {
+      return o.format == described.format && o.channels == described.channels &&
+             o.sample_rate == described.sample_rate && o.bits == described.bits;
+    };
+    if (layout.set_audio.empty() || !same(layout.set_audio.back())) layout.set_audio.push_back(described);
+    layout.title_sets.push_back(static_cast<int>(layout.set_audio.size()));
   }
-  return sets;
 }
 
 }  // namespace
@@ -199,7 +202,7 @@ std::vector<std::string> image_problems(const AuthoringDisc& disc) {
     const TrackAudio a = inspect_track_audio(t.audio, disc.kind);
     if (!a.fits()) problems.push_back(track_name(t) + "：" + a.refusal + " —— " + utf8(t.audio));
     if (t.picture_named && t.picture.empty())
-      problems.push_back(track_name(t) + "：找不到图片文件");
+      problems.push_back(track_name(t) + "：找不到图片文件 " + utf8(t.picture_stored));
   }
   return problems;
 }
@@ -225,7 +228,7 @@ ImageResult make_dvd_video_image(const AuthoringDisc& disc, const ImageRun& run)
   }
   DvdLayout layout;
   layout.destination = "dvd";
-  layout.title_sets = title_sets_by_audio(disc);
+  lay_out_title_sets(disc, layout);
   double done = 0;
   constexpr double kTitlesEnd = 0.62;
   for (size_t i = 0; i < disc.tracks.size(); ++i) {

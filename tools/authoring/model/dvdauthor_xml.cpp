@@ -100,10 +100,19 @@ void menus(QXmlStreamWriter& w, const DvdLayout& layout, const TitlePlaces& plac
   w.writeEndElement();
 }
 
+void audio_format(QXmlStreamWriter& w, const TitleSetAudio& a) {
+  w.writeEmptyElement("audio");
+  w.writeAttribute("format", a.format);
+  w.writeAttribute("channels", QString::number(a.channels));
+  w.writeAttribute("samplerate", QString("%1khz").arg(a.sample_rate / 1000));
+  w.writeAttribute("quant", a.format == "pcm" ? QString("%1bps").arg(a.bits) : QString("drc"));
+}
+
 void titles(QXmlStreamWriter& w, const DvdLayout& layout, const TitlePlaces& places, int set,
             bool has_menu) {
   w.writeStartElement("titles");
   video_format(w);
+  if (static_cast<size_t>(set) <= layout.set_audio.size()) audio_format(w, layout.set_audio[set - 1]);
   for (int t = places.first_of_set(set); t <= places.count() && places.set_of(t) == set; ++t) {
     w.writeStartElement("pgc");
     w.writeEmptyElement("vob");
