@@ -113,8 +113,10 @@ void interrupt_at(const char* exe, const std::string& project, const std::string
   EXPECT_EQ(p.exitStatus(), QProcess::CrashExit) << err;
   EXPECT_FALSE(fs::exists(image));
   EXPECT_TRUE(work_left(lum::folder_of(image)).empty());
+  // Killed processes take a moment to go; one that lives on would soon die
+  // of writing to the gone stand-in's pipe, so the look is short.
   int left = processes_marked(marker);
-  for (int waited = 0; left > 0 && waited < 2000; waited += 20) {
+  for (int waited = 0; left > 0 && waited < 300; waited += 20) {
     QThread::msleep(20);
     left = processes_marked(marker);
   }
