@@ -3,8 +3,9 @@
 #
 #   bench/tools_progress.sh [tools-folder]        (default: build/tools-bin)
 #
-# Each conversion of a 60-second 5.1 file (its stereo fold for mac), run alternately with progress
-# lines and with them silenced (LUMAREST_PROGRESS=off); best of RUNS each.
+# Each conversion of a 60-second 5.1 file (its stereo fold for mac), run
+# alternately with progress lines and with them silenced
+# (LUMAREST_PROGRESS=off); best of RUNS each.
 # Goal: no measurable difference (the ratio with/without stays within the
 # run-to-run noise, about 1.00 +- 0.03).
 #
