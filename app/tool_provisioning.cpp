@@ -145,9 +145,21 @@ void remove_old_tools_folder(const std::string& folder, std::span<const unsigned
   fs::remove_tree(folder);
 }
 
-bool is_empty_folder(const std::string& folder) {
-  return fs::list_folder(folder, "*", fs::EntryKind::Files).empty() &&
-         fs::list_folder(folder, "*", fs::EntryKind::Folders).empty();
+// Whether `path` already is what an entry would make of it: the same bytes
+// and execute bits, or a link to the same name.
+bool holds_file(const std::string& path, const std::string& data, unsigned mode) {
+  struct stat st {};
+  if (::lstat(gbk_to_utf8(path).c_str(), &st) != 0 || !S_ISREG(st.st_mode) ||
+      (st.st_mode & 0777) != mode || static_cast<size_t>(st.st_size) != data.size())
+    return false;
+  return fs::read_file(path, data.size() + 1) == data;
+}
+
+bool holds_link(const std::string& path, const std::string& target) {
+  std::error_code ec;
+  const sfs::path native = gbk_to_utf8(path);
+  return sfs::is_symlink(sfs::symlink_status(native, ec)) &&
+         sfs::read_symlink(native, ec) == sfs::path(gbk_to_utf8(target)) && !ec;
 }
 
 }  // namespace
@@ -169,12 +181,14 @@ int unpack_archive(std::span<const unsigned char> archive, const std::string& fo
     if (is_link_entry(z.get(), i)) {
       const std::string target = utf8_to_gbk(*data);
       const bool known = std::find(names.begin(), names.end(), target) != names.end();
-      if (known && is_plain_name(target) && target != names[i] && replace_with_link(folder + names[i], target))
+      if (known && is_plain_name(target) && target != names[i] && !holds_link(folder + names[i], target) &&
+          replace_with_link(folder + names[i], target))
         ++written;
       continue;
     }
     unsigned mode = is_executable_entry(z.get(), i, names[i]) ? 0755 : 0644;
-    if (replace_file(folder + names[i], *data, mode)) ++written;
+    if (!holds_file(folder + names[i], *data, mode) && replace_file(folder + names[i], *data, mode))
+      ++written;
   }
   return written;
 }
@@ -187,11 +201,9 @@ void provision_encoder_tools(const GlobalState& state, Platform& platform,
 
   const std::string tools = state.tools_folder();
   fs::make_folder(tools);
-  // Only the two tools every probe needs are looked for; a folder missing
-  // another one is not repaired.
-  if (is_empty_folder(tools) || !fs::exists(tools + "eac3to.exe") ||
-      !fs::exists(tools + "Tranzcode.exe"))
-    unpack_archive(archive, tools);
+  // Every start: a tool missing, damaged or left from an older version of
+  // the program is written again; the ones that match are left alone.
+  unpack_archive(archive, tools);
   link_spellings(tools, "Tranzcode.exe", "tranzcode.exe");
 
   for (const char* tool : kEncoderToolNames)

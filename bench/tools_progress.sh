@@ -3,8 +3,9 @@
 #
 #   bench/tools_progress.sh [tools-folder]        (default: build/tools-bin)
 #
-# Each conversion of a 60-second 5.1 file, run alternately with progress
-# lines and with them silenced (LUMAREST_PROGRESS=off); best of RUNS each.
+# Each conversion of a 60-second 5.1 file (its stereo fold for mac), run
+# alternately with progress lines and with them silenced
+# (LUMAREST_PROGRESS=off); best of RUNS each.
 # Goal: no measurable difference (the ratio with/without stays within the
 # run-to-run noise, about 1.00 +- 0.03).
 #
@@ -55,4 +56,7 @@ run_pair() {
 run_pair "eac3to -> flac" o.flac "$TOOLS/eac3to.exe" "$SRC" "$WORK/o.flac"
 run_pair "eac3to -> m4a" o.m4a "$TOOLS/eac3to.exe" "$SRC" "$WORK/o.m4a"
 run_pair "eac3to -> ac3" o.ac3 "$TOOLS/eac3to.exe" "$SRC" "$WORK/o.ac3" -448
-run_pair "mac -c2000" o.ape "$TOOLS/mac.exe" "$SRC" "$WORK/o.ape" -c2000
+# Monkey's Audio holds mono or stereo only.
+SRC20="$WORK/src20.wav"
+ffmpeg -nostdin -v error -y -i "$SRC" -ac 2 -c:a pcm_s16le "$SRC20"
+run_pair "mac -c2000" o.ape "$TOOLS/mac.exe" "$SRC20" "$WORK/o.ape" -c2000

@@ -173,18 +173,13 @@ class ConversionRun {
   // False when a step failed; the output file then decides nothing.
   bool encode(const std::string& source, const std::string& title, double channels,
               long long rate) {
-    const bool stop_before = ctx_.state.stop_requested;
-    switch (target_.encoder) {
-      case EncoderKind::SurCodeDts:
-        surcode_.encode_dts(source, title);
-        encoder_stopped_ = !stop_before && ctx_.state.stop_requested;
-        return true;
-      case EncoderKind::SurCodeMlp:
-        surcode_.encode_mlp(source, title, rate);
-        encoder_stopped_ = !stop_before && ctx_.state.stop_requested;
-        return true;
-      default:
-        break;
+    if (target_.encoder == EncoderKind::SurCodeDts || target_.encoder == EncoderKind::SurCodeMlp) {
+      const bool stop_before = ctx_.state.stop_requested;
+      const bool encoded = target_.encoder == EncoderKind::SurCodeDts
+                               ? surcode_.encode_dts(source, title)
+                               : surcode_.encode_mlp(source, title, rate);
+      encoder_stopped_ = !stop_before && ctx_.state.stop_requested;
+      return encoded;
     }
     EncoderSteps steps = encoder_steps(tools_, target_, source, folder_, title, channels, rate);
     bool ok = true;

@@ -1,7 +1,8 @@
 #pragma once
 // The two SurCode encoders (CD Pro DTS and MLP), which have no command line
-// and are driven through their windows. Neither call reports success: the
-// caller judges by the output file (exists and is not empty).
+// and are driven through their windows. Each call is true only when the
+// encoder counted to its total and the output is complete; otherwise the
+// output and the encoder's leftovers are gone.
 #include <string>
 
 namespace lum {
@@ -10,9 +11,9 @@ class ISurCodeEncoder {
  public:
   virtual ~ISurCodeEncoder() = default;
   // Writes output_root + "DTS(CD)/" + title + ".wav".
-  virtual void encode_dts(const std::string& source, const std::string& title) = 0;
+  virtual bool encode_dts(const std::string& source, const std::string& title) = 0;
   // Writes output_root + "MLP(DVD-Audio)/" + title + ".mlp".
-  virtual void encode_mlp(const std::string& source, const std::string& title,
+  virtual bool encode_mlp(const std::string& source, const std::string& title,
                           long long sample_rate_hz) = 0;
 };
 
@@ -20,8 +21,8 @@ class ISurCodeEncoder {
 // finds no output and the track fails, as when the encoder is not installed.
 class UnavailableSurCodeEncoder : public ISurCodeEncoder {
  public:
-  void encode_dts(const std::string&, const std::string&) override {}
-  void encode_mlp(const std::string&, const std::string&, long long) override {}
+  bool encode_dts(const std::string&, const std::string&) override { return false; }
+  bool encode_mlp(const std::string&, const std::string&, long long) override { return false; }
 };
 
 }  // namespace lum

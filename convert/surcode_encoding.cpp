@@ -77,7 +77,7 @@ class SurCodeRun {
         tracks_(ctx.state.output_root + G("音轨/")),
         output_(ctx.state.output_root + G(app.subfolder) + title_ + "." + app.extension) {}
 
-  void run(const ToolCommand& extraction, bool mlp) {
+  bool run(const ToolCommand& extraction, bool mlp) {
     say(title_ + G(app_.extracting));
     delete_channel_files();
     ctx_.runner.run(extraction, false);
@@ -85,22 +85,22 @@ class SurCodeRun {
     // and nothing is started.
     if (stopped()) {
       delete_channel_files();
-      return;
+      return false;
     }
     for (int k = 0; k < 6; ++k) present_[k] = fs::exists(channel_file(k));
     say(title_ + G(app_.encoding));
-    if (count_present() == 0) return;
+    if (count_present() == 0) return false;
     // No application found: nothing to start and nothing to wait for.
     const std::string& program = ctx_.state.app_path(app_.kind);
     if (program.empty()) {
       delete_channel_files();
-      return;
+      return false;
     }
 
     end_running_copy();
     if (mlp) {
       const int code = mlp_assignment_code(present_);
-      if (code == 0) return;  // a layout the encoder has no assignment for
+      if (code == 0) return false;  // a layout the encoder has no assignment for
       write_dword("CURRENTASSIGNMENT", static_cast<uint32_t>(code));
     }
     for (int k = 1; k <= 7; ++k)
@@ -111,8 +111,12 @@ class SurCodeRun {
     desktop_.start_program(program, folder_of(program));
     pause(kStartPauseMs);
     const Window main = find_main_window();
-    if (main != 0) encode_in(main);
+    const bool counted = main != 0 && encode_in(main);
     clean_up();
+    // The encoder is gone now: what it left unfinished goes too.
+    const bool complete = counted && fs::size_of(output_) > 0 && !fs::exists(unfinished());
+    if (!complete) fs::remove_file(unfinished());
+    return complete;
   }
 
  private:
@@ -125,6 +129,8 @@ class SurCodeRun {
     ctx_.panel.process_events();
   }
   bool stopped() const { return ctx_.state.stop_requested; }
+  // What the encoder writes before the output takes its name.
+  std::string unfinished() const { return output_ + ".part"; }
 
   std::string channel_file(int k) const {
     return tracks_ + title_ + "." + kChannelNames[k] + ".wav";
@@ -191,7 +197,9 @@ class SurCodeRun {
     return w;
   }
 
-  void encode_in(Window main) {
+  // True when a time display reached the total before a stop, the deadline
+  // or the window's end.
+  bool encode_in(Window main) {
     // A window that has just appeared may not show all its parts yet.
     Displays d = scan_children(desktop_, main);
     for (int i = 0; i < kRescans && (d.encode == 0 || d.total.empty() || d.zero_count == 0) &&
@@ -200,31 +208,32 @@ class SurCodeRun {
       pause(kPollMs);
       d = scan_children(desktop_, main);
     }
-    if (d.encode == 0) return;
+    if (d.encode == 0) return false;
     desktop_.click_button(d.encode);
     ctx_.panel.process_events();
     // Without a total or a display counting up to it there is nothing that
     // tells the end of the encoding.
-    if (d.total.empty() || d.zero_count == 0) return;
+    if (d.total.empty() || d.zero_count == 0) return false;
     const auto deadline =
         Clock::now() + std::chrono::seconds(3 * time_display_seconds(d.total) + 60);
     const long long total = time_display_centiseconds(d.total);
     while (!stopped() && Clock::now() < deadline) {
       pause(kPollMs);
-      if (desktop_.window_text_of(main) != app_.window_title) return;  // it closed
+      if (desktop_.window_text_of(main) != app_.window_title) return false;  // it closed
       long long counted = 0;
       for (Window shown : d.zero) {
         if (shown == 0) continue;
         const std::string text = desktop_.window_text_of(shown);
         if (text == d.total) {
           ctx_.panel.set_progress(100);
-          return;
+          return true;
         }
         counted = std::max(counted, time_display_centiseconds(text));
       }
       // Not done until a display shows the total, even if one counted past it.
       if (total > 0) ctx_.panel.set_progress(static_cast<int>(std::min(counted * 100 / total, 99LL)));
     }
+    return false;
   }
 
   void clean_up() {
@@ -243,18 +252,18 @@ class SurCodeRun {
 
 }  // namespace
 
-void encode_with_surcode_dts(SurCodeContext& ctx, const std::string& source,
+bool encode_with_surcode_dts(SurCodeContext& ctx, const std::string& source,
                              const std::string& title) {
   SurCodeRun run(ctx, kDtsApp, title);
-  run.run(surcode_dts_extraction_command(ctx.state.tools_folder(), source,
+  return run.run(surcode_dts_extraction_command(ctx.state.tools_folder(), source,
                                          ctx.state.output_root + G("音轨/"), title),
           false);
 }
 
-void encode_with_surcode_mlp(SurCodeContext& ctx, const std::string& source,
+bool encode_with_surcode_mlp(SurCodeContext& ctx, const std::string& source,
                              const std::string& title, long long sample_rate_hz) {
   SurCodeRun run(ctx, kMlpApp, title);
-  run.run(surcode_mlp_extraction_command(ctx.state.tools_folder(), source,
+  return run.run(surcode_mlp_extraction_command(ctx.state.tools_folder(), source,
                                          ctx.state.output_root + G("音轨/"), title,
                                          sample_rate_hz),
           true);

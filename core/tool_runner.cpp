@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "core/progress_lines.h"
+#include "core/unfinished_outputs.h"
 
 extern char** environ;
 
@@ -183,6 +184,7 @@ ToolResult ToolRunner::execute(const ToolCommand& command, bool capture) {
   if (!QCoreApplication::instance()) {
     result.end = wait_without_events(read_end.get(), pid, intake);
     intake.end();
+    if (result.end.kind == ToolEnd::Kind::Signalled) remove_unfinished_outputs(command, pid);
     return result;
   }
   child_ = pid;
@@ -234,6 +236,7 @@ ToolResult ToolRunner::execute(const ToolCommand& command, bool capture) {
   if (!exited) child_exited(pid, result.end);
   child_ = -1;
   intake.end();
+  if (result.end.kind == ToolEnd::Kind::Signalled) remove_unfinished_outputs(command, pid);
   return result;
 }
 

@@ -136,8 +136,7 @@ QImage picture_of_bytes(const std::string& bytes) {
 QImage read_picture_file(const std::string& path) {
   // Only plain files: a design file may name anything, and a pipe or a
   // device would hold the window up.
-  if (!fs::is_file(path)) return {};
-  auto bytes = fs::read_file(path, kMaxPictureBytes);
+  auto bytes = fs::read_plain_file(path, kMaxPictureBytes);
   return bytes ? picture_of_bytes(*bytes) : QImage();
 }
 

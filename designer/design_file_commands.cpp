@@ -41,7 +41,8 @@ bool load_design(DesignerModel& m, IDialogs& dialogs) {
   auto chosen = dialogs.open_files(dialog_title(), dialog_filter(), folder_of(m.design_file), false);
   if (chosen.empty() || chosen.front().empty()) return false;
   m.design_file = chosen.front();
-  auto bytes = fs::read_file(chosen.front(), kMaxDesignFile + 1);
+  // Only a plain file: a FIFO chosen in the dialog would hold the window up.
+  auto bytes = fs::read_plain_file(chosen.front(), kMaxDesignFile + 1);
   if (!bytes || bytes->size() > kMaxDesignFile) return false;
   return apply_design(m, *bytes);
 }

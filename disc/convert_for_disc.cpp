@@ -70,7 +70,8 @@ std::string convert_track_for_disc(IToolRunner& runner, ISurCodeEncoder& surcode
       input = downmix_wav;
     }
     fs::remove_file(out);
-    surcode.encode_mlp(input, kName, sample_rate_hz);
+    // An encoding that did not reach its end may have left part of a track.
+    if (!surcode.encode_mlp(input, kName, sample_rate_hz)) fs::remove_file(out);
   }
 
   fs::remove_file(temp_wav);

@@ -6,6 +6,8 @@
 //   make_seeds dtswav IN.dts OUT.wav BE   a DTS stream packed as CD audio
 //   make_seeds records FOLDER             packed records
 //   make_seeds names FOLDER               file names
+//   make_seeds projects FOLDER            disc projects of both families
+//   make_seeds designs FOLDER             design files
 #include <cmath>
 #include <cstdint>
 #include <fstream>
@@ -15,6 +17,11 @@
 
 #include "core/encoding.h"
 #include "core/packed_record.h"
+#include "designer/design_cipher.h"
+#include "designer/design_file.h"
+#include "designer/design_label.h"
+#include "disc/project_format.h"
+#include "disc/project_templates.h"
 
 namespace {
 
@@ -103,6 +110,25 @@ void names(const std::string& dir) {
   for (size_t i = 0; i < list.size(); ++i) save(dir + "/name" + std::to_string(i), list[i]);
 }
 
+// The templates the disc maker fills, of both families.
+void projects(const std::string& dir) {
+  int n = 0;
+  for (int tracks : {1, 3, 17}) {
+    for (bool dal : {true, false}) {
+      lum::ProjectFile p = dal ? lum::dal_template(tracks) : lum::wld_template(tracks);
+      save(dir + "/template" + std::to_string(++n), lum::write_project(p));
+    }
+  }
+}
+
+void designs(const std::string& dir) {
+  lum::DesignLabel album = lum::initial_album_label(), track = lum::initial_track_label();
+  save(dir + "/initial", lum::design_cipher_encode(lum::design_text(album, track, "")));
+  album.italic = true;
+  track.font_angle = 900;
+  save(dir + "/styled", lum::design_cipher_encode(lum::design_text(album, track, lum::G("/home/u/背景.jpg"))));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -111,6 +137,8 @@ int main(int argc, char** argv) {
   else if (a.size() == 4 && a[0] == "dtswav") dtswav(a[1], a[2], a[3] == "BE");
   else if (a.size() == 2 && a[0] == "records") records(a[1]);
   else if (a.size() == 2 && a[0] == "names") names(a[1]);
+  else if (a.size() == 2 && a[0] == "projects") projects(a[1]);
+  else if (a.size() == 2 && a[0] == "designs") designs(a[1]);
   else return 2;
   return 0;
 }

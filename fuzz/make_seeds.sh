@@ -26,7 +26,8 @@ quiet "$tools/mac.exe" "$work/cd.wav" "$work/cd.ape" -c3000
 "$generator" dtswav "$work/cd.dts" "$work/dtswav_be.wav" BE
 "$generator" dtswav "$work/cd.dts" "$work/dtswav_le.wav" LE
 
-for target in wav_report dts_in_wav eac3to_report tranzcode_report packed_record track_title; do
+for target in wav_report dts_in_wav eac3to_report tranzcode_report packed_record track_title \
+  authoring_project design_file; do
   rm -rf "${corpus:?}/$target"
   mkdir -p "$corpus/$target"
 done
@@ -42,3 +43,5 @@ for f in "$work"/*.wav "$work"/*.dts "$work"/*.ac3 "$work"/*.flac "$work"/*.pcm 
 done
 "$generator" records "$corpus/packed_record"
 "$generator" names "$corpus/track_title"
+"$generator" projects "$corpus/authoring_project"
+"$generator" designs "$corpus/design_file"

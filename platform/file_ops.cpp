@@ -272,12 +272,15 @@ bool set_permissions(const std::string& path, unsigned mode) {
   return !path.empty() && ::chmod(native(path).c_str(), static_cast<mode_t>(mode)) == 0;
 }
 
-std::optional<std::string> read_file(const std::string& path, size_t max_bytes) {
+namespace {
+
+std::optional<std::string> read_opened(const std::string& path, size_t max_bytes, bool plain_only) {
   if (path.empty()) return std::nullopt;
-  Fd in(::open(native(path).c_str(), O_RDONLY | O_CLOEXEC));
+  Fd in(::open(native(path).c_str(), O_RDONLY | O_CLOEXEC | (plain_only ? O_NONBLOCK : 0)));
   if (!in.ok()) return std::nullopt;
   struct stat st {};
   if (::fstat(in.get(), &st) != 0 || S_ISDIR(st.st_mode)) return std::nullopt;
+  if (plain_only && !S_ISREG(st.st_mode)) return std::nullopt;
   std::string out;
   if (S_ISREG(st.st_mode))
     out.reserve(std::min(max_bytes, static_cast<size_t>(st.st_size)));
@@ -292,6 +295,16 @@ std::optional<std::string> read_file(const std::string& path, size_t max_bytes) 
     out.append(buf, static_cast<size_t>(r));
   }
   return out;
+}
+
+}  // namespace
+
+std::optional<std::string> read_file(const std::string& path, size_t max_bytes) {
+  return read_opened(path, max_bytes, false);
+}
+
+std::optional<std::string> read_plain_file(const std::string& path, size_t max_bytes) {
+  return read_opened(path, max_bytes, true);
 }
 
 bool write_file(const std::string& path, const std::string& data) {

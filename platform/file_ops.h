@@ -29,6 +29,9 @@ bool set_permissions(const std::string& path, unsigned mode);
 // The first `max_bytes` bytes of the file (all of a smaller one); nothing
 // when it cannot be read.
 std::optional<std::string> read_file(const std::string& path, size_t max_bytes);
+// The same for a plain file only: a FIFO, a device or a folder gives
+// nothing, at once (opening a FIFO to read would wait for a writer).
+std::optional<std::string> read_plain_file(const std::string& path, size_t max_bytes);
 bool write_file(const std::string& path, const std::string& data);  // replaces
 
 enum class EntryKind { Files, Folders };

@@ -3,7 +3,7 @@
 # given time (seconds, default 60), one after the other:
 #   bash scripts/fuzz.sh [SECONDS] [TARGET...]
 # Targets: wav_report dts_in_wav eac3to_report tranzcode_report packed_record
-# track_title. Each keeps a working corpus in build-fuzz/fuzz/corpus/<target>
+# track_title authoring_project design_file. Each keeps a working corpus in build-fuzz/fuzz/corpus/<target>
 # that grows from the seeds; findings land in build-fuzz/fuzz/findings/.
 # Exit status 1 when a target found a crash, a hang or an out-of-memory.
 set -euo pipefail
@@ -14,7 +14,8 @@ seconds=${1:-60}
 shift || true
 targets=("$@")
 if ((${#targets[@]} == 0)); then
-  targets=(wav_report dts_in_wav eac3to_report tranzcode_report packed_record track_title)
+  targets=(wav_report dts_in_wav eac3to_report tranzcode_report packed_record track_title
+    authoring_project design_file)
 fi
 
 build=build-fuzz

@@ -7,8 +7,10 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 
 #include "app/registry_write.h"
+#include "core/encoding.h"
 #include "resources/encoder_archive.h"
 #include "app/scratch_platform.h"
 
@@ -165,37 +167,46 @@ TEST(ToolProvisioning, LinkEntriesNameAnotherEntryOnly) {
   EXPECT_EQ(contents(home + "outside.exe"), "outside");
 }
 
-TEST(ToolProvisioning, UnpacksOnlyWhenTheFolderIsEmptyOrAProbeToolIsMissing) {
+// After an upgrade the folder holds the tools of the version before: every
+// tool that differs from the archive's is written again, and nothing else.
+TEST(ToolProvisioning, ToolsThatDifferFromTheArchiveAreReplacedAndNothingElse) {
   struct Case {
     const char* what;
-    std::vector<std::string> removed;
-    bool unpacked;
+    std::function<void(const std::string& tools)> spoil;
   };
   const Case cases[] = {
-      {"eac3to.exe deleted", {"eac3to.exe"}, true},
-      {"Tranzcode.exe deleted", {"Tranzcode.exe", "tranzcode.exe"}, true},
-      {"lame.exe deleted", {"lame.exe"}, false},
-      {"everything deleted", {}, true},
-      {"nothing deleted", {}, false},
+      {"an older mac.exe", [](const std::string& t) { fs::write_file(t + "mac.exe", "mac v0"); }},
+      {"lame.exe deleted", [](const std::string& t) { fs::remove_file(t + "lame.exe"); }},
+      {"eac3to.exe lost its execute bits", [](const std::string& t) { fs::set_permissions(t + "eac3to.exe", 0644); }},
+      {"everything deleted", [](const std::string& t) {
+         fs::remove_tree(t);
+         fs::make_folder(t);
+       }},
+      {"nothing changed", [](const std::string&) {}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     testing::ScratchPlatform env;
     const std::string tools = env.paths().home + "Encoder/";
     provision_encoder_tools(env.state, *env.platform, tool_archive());
-    // Changed files show whether the archive was unpacked over them.
-    fs::write_file(tools + "mac.exe", "changed");
-    for (const auto& name : c.removed) fs::remove_file(tools + name);
-    if (std::string(c.what) == "everything deleted") {
-      fs::remove_tree(tools);
-      fs::make_folder(tools);
-    }
+    fs::write_file(tools + "notes.txt", "the user's own");
+    struct stat before {};
+    ::stat(gbk_to_utf8(tools + "neroAacEnc.exe").c_str(), &before);
+    c.spoil(tools);
+    if (!fs::exists(tools + "notes.txt")) fs::write_file(tools + "notes.txt", "the user's own");
     provision_encoder_tools(env.state, *env.platform, tool_archive());
-    EXPECT_EQ(contents(tools + "mac.exe"), c.unpacked ? "mac v1" : "changed");
-    bool lame_removed = std::find(c.removed.begin(), c.removed.end(), "lame.exe") != c.removed.end();
-    EXPECT_EQ(fs::exists(tools + "lame.exe"), c.unpacked || !lame_removed);
-    EXPECT_FALSE(fs::exists(env.paths().home + "Encoder.zip"));
+    EXPECT_EQ(contents(tools + "mac.exe"), "mac v1");
+    EXPECT_EQ(contents(tools + "lame.exe"), "lame v1");
     EXPECT_EQ(contents(tools + "tranzcode.exe"), "tranzcode v1");
+    EXPECT_EQ(::access(gbk_to_utf8(tools + "eac3to.exe").c_str(), X_OK), 0);
+    EXPECT_EQ(contents(tools + "notes.txt"), "the user's own");
+    // A tool that matches is not written again.
+    struct stat after {};
+    ::stat(gbk_to_utf8(tools + "neroAacEnc.exe").c_str(), &after);
+    if (std::string(c.what) != "everything deleted") {
+      EXPECT_EQ(after.st_ino, before.st_ino);
+    }
+    EXPECT_FALSE(fs::exists(env.paths().home + "Encoder.zip"));
     EXPECT_EQ(env.registry()
                   .value_names(RegistryRoot::CurrentUser, RegistryView::Default, kCompatLayersKey)
                   .size(),

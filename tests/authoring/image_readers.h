@@ -20,21 +20,24 @@ struct DvdTitle {
   double seconds = 0;
   std::string format;
   int channels = 0;
+  std::string quantization;  // "16bit", "24bit", "drc" ...
 };
 
 inline std::vector<DvdTitle> lsdvd_titles(const std::string& image) {
   const std::string text = output_of("lsdvd", {"-a", q(image)});
   std::vector<DvdTitle> titles;
   static const QRegularExpression title(R"(^Title: \d+, Length: (\d+):(\d+):(\d+)\.(\d+))");
-  static const QRegularExpression audio(R"(^\s+Audio: 1, .*Format: (\w+)\s*,.*Channels: (\d+))");
+  static const QRegularExpression audio(
+      R"(^\s+Audio: 1, .*Format: (\w+)\s*,.*Quantization: (\w+),.*Channels: (\d+))");
   for (const QString& line : QString::fromStdString(text).split('\n')) {
     if (auto m = title.match(line); m.hasMatch()) {
       titles.push_back({m.captured(1).toInt() * 3600 + m.captured(2).toInt() * 60 +
                             m.captured(3).toInt() + m.captured(4).toInt() / 1000.0,
-                        {}, 0});
+                        {}, 0, {}});
     } else if (auto a = audio.match(line); a.hasMatch() && !titles.empty()) {
       titles.back().format = a.captured(1).toStdString();
-      titles.back().channels = a.captured(2).toInt();
+      titles.back().quantization = a.captured(2).toStdString();
+      titles.back().channels = a.captured(3).toInt();
     }
   }
   return titles;

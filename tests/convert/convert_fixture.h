@@ -27,15 +27,15 @@ class RecordingSurCode : public ISurCodeEncoder {
   std::string output_root;
   bool writes = true;
   std::function<void()> while_encoding;  // for example press stop
-  void encode_dts(const std::string& source, const std::string& title) override {
+  bool encode_dts(const std::string& source, const std::string& title) override {
     calls.push_back("dts " + source + " " + title);
     if (while_encoding) while_encoding();
-    if (writes) fs::write_file(output_root + "DTS(CD)/" + title + ".wav", "dtscd");
+    return writes && fs::write_file(output_root + "DTS(CD)/" + title + ".wav", "dtscd");
   }
-  void encode_mlp(const std::string& source, const std::string& title, long long rate) override {
+  bool encode_mlp(const std::string& source, const std::string& title, long long rate) override {
     calls.push_back("mlp " + source + " " + title + " " + std::to_string(rate));
     if (while_encoding) while_encoding();
-    if (writes) fs::write_file(output_root + "MLP(DVD-Audio)/" + title + ".mlp", "mlp");
+    return writes && fs::write_file(output_root + "MLP(DVD-Audio)/" + title + ".mlp", "mlp");
   }
 };
 

@@ -319,5 +319,41 @@ TEST_F(SurCodeEncoding, FailuresEndSoonWithTheCleanUpDone) {
   }
 }
 
+// A track counts as encoded only when a display reached the total and the
+// output is whole; an encoding cut short takes the encoder's ".part" along.
+TEST_F(SurCodeEncoding, OnlyAnEncodingThatReachedItsTotalCounts) {
+  struct Case {
+    const char* what;
+    std::function<void()> arrange;
+    bool leaves_part;  // the encoder had not renamed its output yet
+    bool encoded;
+  } cases[] = {
+      {"reached the total", [] {}, false, true},
+      {"total shown but the output unfinished", [] {}, true, false},
+      {"window closes", [&] { desktop->closes_while_encoding = true; }, true, false},
+      {"stop pressed",
+       [&] {
+         desktop->on_poll = [&] { state.stop_requested = true; };
+         desktop->polls_to_finish = 1000;
+       },
+       true, false},
+  };
+  const std::string output = out("DTS(CD)/t.wav");
+  for (auto& c : cases) {
+    state.stop_requested = false;
+    auto fresh = std::make_unique<ScriptedDesktop>();
+    desktop = fresh.get();
+    platform.set_desktop(std::move(fresh));
+    desktop->on_click = [&] {
+      fs::write_file(c.leaves_part ? output + ".part" : output, "encoded");
+      if (c.leaves_part) fs::write_file(output, "from an earlier run");
+    };
+    c.arrange();
+    EXPECT_EQ(encode_with_surcode_dts(ctx, "/music/a.wav", "t"), c.encoded) << c.what;
+    EXPECT_FALSE(fs::exists(output + ".part")) << c.what;
+    fs::remove_file(output);
+  }
+}
+
 }  // namespace
 }  // namespace lum

@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <vector>
 #include <gtest/gtest.h>
@@ -170,6 +171,24 @@ TEST_F(ToolRunnerTest, StopEndsTheToolAndWhatItStartedAtOnce) {
   // With no tool running a stop does nothing, and the next run is whole.
   runner_.stop_running_tool();
   EXPECT_EQ(runner_.run({"/bin/echo", {"next"}, ""}, true), "next\n");
+}
+
+TEST_F(ToolRunnerTest, AStoppedToolsUnfinishedOutputIsRemovedAndNoOtherFile) {
+  // As a tool that cannot write unnamed files: the output goes into a hidden
+  // file named by its process number until it is complete.
+  const std::string out_dir = tmp("输出");
+  ::mkdir(out_dir.c_str(), 0755);
+  const std::string others = out_dir + "/.lumt-1-zzzzzz.part";
+  std::ofstream(others) << "another tool's";
+  std::string tool = script("writer.sh", "d=$(dirname \"$1\"); echo half > \"$d/.lumt-$$-abc123.part\"; "
+                                         "echo started; exec sleep 30");
+  QTimer::singleShot(300, [&] { runner_.stop_running_tool(); });
+  const ToolResult r = runner_.execute({tool, {utf8_to_gbk(out_dir) + G("/歌.wav")}, ""}, true);
+  EXPECT_EQ(r.output, "started\n");
+  EXPECT_EQ(r.end.kind, ToolEnd::Kind::Signalled);
+  std::vector<std::string> left;
+  for (const auto& e : std::filesystem::directory_iterator(out_dir)) left.push_back(e.path().filename());
+  EXPECT_EQ(left, std::vector<std::string>{".lumt-1-zzzzzz.part"});
 }
 
 TEST(ToolCommand, TextAndArgumentVector) {

@@ -2,8 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QImage>
+#include <atomic>
+#include <chrono>
 #include <random>
+#include <thread>
 
 #include "core/encoding.h"
 #include "core/gbk_text.h"
@@ -187,6 +194,31 @@ TEST_F(DesignFiles, CancelledDialogsAndForeignFilesChangeNothing) {
   // The dialogs start from the name used last.
   ASSERT_FALSE(dialogs.save_dialogs.empty());
   EXPECT_EQ(dialogs.save_dialogs.back().default_name, tmp.path() + "foreign5.ini");
+}
+
+// A design file chosen in the dialog may be a FIFO with nobody writing to it:
+// opening it to read would wait for a writer, holding the window up.
+TEST_F(DesignFiles, AFifoIsRefusedAtOnce) {
+  const std::string before = snapshot();
+  const std::string fifo = tmp.path() + G("管道.ini");
+  ASSERT_EQ(::mkfifo(gbk_to_utf8(fifo).c_str(), 0600), 0);
+  // Should the load wait anyway, a writer comes after a while so the test
+  // ends (failing) instead of hanging.
+  std::atomic<bool> done{false};
+  std::thread rescue([&] {
+    for (int waited = 0; !done && waited < 3000; waited += 10) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    while (!done) {
+      const int fd = ::open(gbk_to_utf8(fifo).c_str(), O_WRONLY | O_NONBLOCK);
+      if (fd >= 0) ::close(fd);
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+  });
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_FALSE(load(fifo));
+  done = true;
+  rescue.join();
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+  EXPECT_EQ(snapshot(), before);
 }
 
 // Damaged files: random changes to a real design file's letters, and random

@@ -14,10 +14,10 @@ namespace {
 struct RecordingMlp : ISurCodeEncoder {
   std::string output_root;
   std::vector<std::string> calls;
-  void encode_dts(const std::string&, const std::string&) override {}
-  void encode_mlp(const std::string& source, const std::string& title, long long rate) override {
+  bool encode_dts(const std::string&, const std::string&) override { return false; }
+  bool encode_mlp(const std::string& source, const std::string& title, long long rate) override {
     calls.push_back(source + " " + title + " " + std::to_string(rate));
-    fs::write_file(output_root + "MLP(DVD-Audio)/" + title + ".mlp", "mlp");
+    return fs::write_file(output_root + "MLP(DVD-Audio)/" + title + ".mlp", "mlp");
   }
 };
 

@@ -26,9 +26,11 @@ mode_t file_mode() {
   return 0666 & ~mask;
 }
 
-// A hidden name beside `final_path` that nothing else uses.
+// A hidden name beside `final_path` that nothing else uses. It carries our
+// process number, by which the program that ran us removes it should we be
+// killed before we could (core/unfinished_outputs.h).
 std::string reserve_temporary(const std::string& final_path) {
-  std::string name = folder_of(final_path) + "/.lumt-XXXXXX.part";
+  std::string name = folder_of(final_path) + "/.lumt-" + std::to_string(::getpid()) + "-XXXXXX.part";
   int fd = ::mkostemps(name.data(), 5, O_CLOEXEC);
   if (fd < 0) fail("cannot write output: " + final_path);
   ::fchmod(fd, file_mode());

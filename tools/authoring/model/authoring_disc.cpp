@@ -1,5 +1,7 @@
 #include "authoring_disc.h"
 
+#include <algorithm>
+
 #include "core/encoding.h"
 #include "core/paths.h"
 #include "platform/file_ops.h"
@@ -20,13 +22,14 @@ const char* app_name(lum::ProjectFamily family) {
   return family == lum::ProjectFamily::DvdLab ? "DVD-lab PRO" : "discWelder CHROME";
 }
 
-// A file the project names by its full path; when the disc folder was moved,
-// the file of the same name in the folder beside the project.
+// A file the project names by its full path: the file of the same name in
+// the project's own folder when there is one (a copied or moved disc folder
+// holds its own files), else the file at the path stored.
 std::string locate(const std::string& stored, const std::string& beside) {
   if (stored.empty()) return {};
-  if (fs::is_file(stored)) return stored;
-  const std::string moved = beside + lum::file_name_of(stored);
-  return fs::is_file(moved) ? moved : std::string();
+  const std::string own = beside + lum::file_name_of(stored);
+  if (fs::is_file(own)) return own;
+  return fs::is_file(stored) ? stored : std::string();
 }
 
 // The DVD-lab background of a track: 图片/ + its name on the disc + ".jpg";
@@ -57,6 +60,22 @@ std::string shown_file_name(const std::string& path) {
   return without_trailing_blanks(name.substr(0, dot)) + name.substr(dot);
 }
 
+std::vector<std::string> AuthoringDisc::folders_used() const {
+  std::vector<std::string> folders;
+  const auto note = [&](const std::string& file) {
+    if (file.empty()) return;
+    std::string folder = lum::folder_of(file);
+    // 曲目/ and 图片/ of the project's own folder count as that folder.
+    if (folder.compare(0, project_folder.size(), project_folder) == 0) folder = project_folder;
+    if (std::find(folders.begin(), folders.end(), folder) == folders.end()) folders.push_back(folder);
+  };
+  for (const AuthoringTrack& t : tracks) note(t.audio), note(t.picture);
+  note(cover);
+  std::stable_partition(folders.begin(), folders.end(),
+                        [&](const std::string& f) { return f == project_folder; });
+  return folders;
+}
+
 int AuthoringDisc::missing_audio() const {
   int n = 0;
   for (const auto& t : tracks) n += t.audio.empty();
@@ -70,7 +89,7 @@ OpenResult open_authoring_disc(const std::string& project_path, lum::ProjectFami
     result.error = "找不到工程文件：" + shown;
     return result;
   }
-  auto bytes = fs::read_file(project_path, kMostProjectBytes);
+  auto bytes = fs::read_plain_file(project_path, kMostProjectBytes);
   if (!bytes) {
     result.error = "无法读取工程文件：" + shown;
     return result;
@@ -106,6 +125,7 @@ OpenResult open_authoring_disc(const std::string& project_path, lum::ProjectFami
     t.audio = locate(pt.audio, tracks_folder);
     if (family == lum::ProjectFamily::DiscWelder) {
       t.label = without_trailing_blanks(pt.title);
+      t.picture_stored = pt.picture;
       t.picture = locate(pt.picture, pictures_folder);
       t.picture_named = true;
     } else {

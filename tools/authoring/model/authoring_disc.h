@@ -19,7 +19,8 @@ struct AuthoringTrack {
   std::string audio_stored;  // as the project names it
   std::string audio;         // where it was found; empty when missing
   std::string picture;       // the track's still picture; empty when there is none
-  bool picture_named = false;  // the project names a picture (discWelder) that is missing
+  bool picture_named = false;  // the project names a picture (discWelder)
+  std::string picture_stored;  // discWelder: as the project names it
 };
 
 struct AuthoringDisc {
@@ -32,6 +33,9 @@ struct AuthoringDisc {
   std::vector<AuthoringTrack> tracks;
 
   int missing_audio() const;
+  // The folders (GBK) the files found were taken from, the project's own
+  // first when it gave any.
+  std::vector<std::string> folders_used() const;
 };
 
 struct OpenResult {

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <cctype>
@@ -10,10 +11,12 @@
 #include "core/encoding.h"
 #include "core/paths.h"
 #include "dvdauthor_xml.h"
+#include "imaged_files.h"
 #include "platform/file_ops.h"
 #include "program_run.h"
 #include "title_writer.h"
 #include "track_audio.h"
+#include "work_folder.h"
 
 namespace lumauth {
 
@@ -68,25 +71,6 @@ class Progress {
   std::string what_;
 };
 
-// The work folder beside the image and the final move.
-class ImageWork {
- public:
-  explicit ImageWork(const std::string& image)
-      : image_(image), dir_(qpath(lum::folder_of(image).empty() ? "./" : lum::folder_of(image)) +
-                            "/.lumarest-image-XXXXXX") {}
-  bool ready() const { return dir_.isValid(); }
-  QString path(const QString& name) const { return dir_.filePath(name); }
-  // Moves the finished image to its name, replacing an older one.
-  bool place(const QString& built) {
-    const QString target = qpath(image_);
-    return ::rename(QFile::encodeName(built).constData(), QFile::encodeName(target).constData()) == 0;
-  }
-
- private:
-  std::string image_;
-  QTemporaryDir dir_;
-};
-
 const std::atomic<bool>& cancel_of(const ImageRun& run) {
   static const std::atomic<bool> never{false};
   return run.cancel ? *run.cancel : never;
@@ -110,16 +94,22 @@ ImageResult program_failed(const char* what, const ProgramEnd& end) {
 ImageResult write_iso(const std::vector<std::string>& options, ImageWork& work, const std::string& volume,
                       const QString& root, const ImageRun& run, Progress& progress, double from) {
   progress.stage(from, 1.0, "正在用genisoimage写入光盘镜像……");
-  const QString iso = work.path("image.iso");
+  // Absolute paths: a relative one starting with "-" would be read as an option.
+  const QString iso = QFileInfo(work.path("image.iso")).absoluteFilePath();
   ProgramRun p;
   p.args = {"genisoimage"};
   p.args.insert(p.args.end(), options.begin(), options.end());
-  p.args.insert(p.args.end(), {"-V", volume, "-o", iso.toStdString(), root.toStdString()});
+  p.args.insert(p.args.end(), {"-V", volume, "-o", iso.toStdString(),
+                               QFileInfo(root).absoluteFilePath().toStdString() + "/"});
+  std::string skipped;
   const ProgramEnd end = run_program(p, cancel_of(run), [&](const std::string& line) {
     const double percent = number_before(line, "% done");
     if (percent >= 0) progress.at(percent / 100);
+    // It leaves out what it cannot read and still succeeds.
+    if (line.find("not readable") != std::string::npos) skipped += line + "\n";
   });
   if (!end.ok()) return program_failed("genisoimage", end);
+  if (!skipped.empty()) return failed("有文件无法读取，镜像不完整，没有生成镜像：\n" + skipped);
   if (!work.place(iso)) return failed("无法把镜像写成 " + utf8(run.image));
   progress.stage(1, 1, "光盘镜像已完成：" + utf8(run.image));
   ImageResult ok;
@@ -130,12 +120,44 @@ ImageResult write_iso(const std::vector<std::string>& options, ImageWork& work, 
 // No image while the disc has problems: `heading`, then one problem a line.
 ImageResult refused(const std::string& heading, const std::vector<std::string>& problems) {
   std::string text = heading;
-  for (const auto& p : problems) text += "\n" + p;
+  for (size_t i = 0; i < problems.size() && i < kMostProblemsShown; ++i) text += "\n" + problems[i];
+  if (problems.size() > kMostProblemsShown)
+    text += "\n……另有" + std::to_string(problems.size() - kMostProblemsShown) + "个问题";
   return failed(text);
 }
 
 ImageResult no_work_folder(const ImageRun& run) {
   return failed("无法在镜像所在的文件夹里建立临时文件夹：" + utf8(lum::folder_of(run.image)));
+}
+
+// The files a discWelder project names that were found (the missing ones
+// are told by image_problems).
+std::vector<std::string> named_files(const AuthoringDisc& disc) {
+  std::vector<std::string> files;
+  for (const AuthoringTrack& t : disc.tracks)
+    for (const std::string& f : {t.audio, t.picture})
+      if (!f.empty()) files.push_back(f);
+  if (!disc.cover.empty()) files.push_back(disc.cover);
+  return files;
+}
+
+// A title set per run of tracks whose audio is described alike, so that
+// every title shows its own audio's attributes.
+void lay_out_title_sets(const AuthoringDisc& disc, DvdLayout& layout) {
+  for (const AuthoringTrack& t : disc.tracks) {
+    const TrackAudio a = inspect_track_audio(t.audio, disc.kind);
+    TitleSetAudio described;
+    described.format = a.carriage == AudioCarriage::Lpcm ? "pcm" : a.format == "DTS" ? "dts" : "ac3";
+    described.channels = a.channels;
+    described.sample_rate = a.sample_rate;
+    described.bits = a.carriage == AudioCarriage::Lpcm ? a.bits : 0;
+    const auto same = [&](const TitleSetAudio& o) {
+      return o.format == described.format && o.channels == described.channels &&
+             o.sample_rate == described.sample_rate && o.bits == described.bits;
+    };
+    if (layout.set_audio.empty() || !same(layout.set_audio.back())) layout.set_audio.push_back(described);
+    layout.title_sets.push_back(static_cast<int>(layout.set_audio.size()));
+  }
 }
 
 }  // namespace
@@ -180,12 +202,7 @@ std::vector<std::string> image_problems(const AuthoringDisc& disc) {
     const TrackAudio a = inspect_track_audio(t.audio, disc.kind);
     if (!a.fits()) problems.push_back(track_name(t) + "：" + a.refusal + " —— " + utf8(t.audio));
     if (t.picture_named && t.picture.empty())
-      problems.push_back(track_name(t) + "：找不到图片文件");
-  }
-  if (problems.size() > kMostProblemsShown) {
-    const size_t more = problems.size() - kMostProblemsShown;
-    problems.resize(kMostProblemsShown);
-    problems.push_back("……另有" + std::to_string(more) + "个问题");
+      problems.push_back(track_name(t) + "：找不到图片文件 " + utf8(t.picture_stored));
   }
   return problems;
 }
@@ -194,6 +211,9 @@ ImageResult make_dvd_video_image(const AuthoringDisc& disc, const ImageRun& run)
   const auto& cancel = cancel_of(run);
   Progress progress(run);
   progress.stage(0, 0.02, "正在检查音频文件……");
+  if (disc.tracks.size() > static_cast<size_t>(kMostDvdTitles))
+    return failed("DVD-Video最多只能有" + std::to_string(kMostDvdTitles) + "个标题，这张光盘有" +
+                  std::to_string(disc.tracks.size()) + "首曲目，没有生成镜像。");
   const std::vector<std::string> problems = image_problems(disc);
   if (!problems.empty()) return refused("这些曲目不能放进DVD-Video，没有生成镜像：", problems);
   ImageWork work(run.image);
@@ -208,6 +228,7 @@ ImageResult make_dvd_video_image(const AuthoringDisc& disc, const ImageRun& run)
   }
   DvdLayout layout;
   layout.destination = "dvd";
+  lay_out_title_sets(disc, layout);
   double done = 0;
   constexpr double kTitlesEnd = 0.62;
   for (size_t i = 0; i < disc.tracks.size(); ++i) {
@@ -290,6 +311,11 @@ ImageResult make_folder_image(const AuthoringDisc& disc, const ImageRun& run) {
   progress.stage(0, 0.05, "正在检查文件……");
   std::vector<std::string> problems = image_problems(disc);
   if (disc.cover.empty() && !disc.project.covers.empty()) problems.push_back("找不到封面图片");
+  // The image holds the folder: every file the project names must be in it, whole.
+  for (const std::string& file : named_files(disc)) {
+    const std::string why = imaged_file_problem(file, disc.project_folder);
+    if (!why.empty()) problems.push_back(utf8(file) + "：" + why);
+  }
   if (!problems.empty()) return refused("工程引用的文件有问题，没有生成镜像：", problems);
   ImageWork work(run.image);
   if (!work.ready()) return no_work_folder(run);

@@ -1,5 +1,9 @@
 #include "program_run.h"
 
+#include <signal.h>
+#include <sys/prctl.h>
+#include <unistd.h>
+
 #include <QProcess>
 #include <QProcessEnvironment>
 
@@ -62,6 +66,14 @@ ProgramEnd run_program(const ProgramRun& run, const std::atomic<bool>& cancel,
       env.insert(QString::fromStdString(name), QString::fromStdString(value));
     process.setProcessEnvironment(env);
   }
+  // A group of its own, so that a cancel ends whatever the program started
+  // too; and killed with us should we be killed (SIGKILL cannot be caught).
+  const pid_t parent = ::getpid();
+  process.setChildProcessModifier([parent] {
+    ::setpgid(0, 0);
+    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (::getppid() != parent) ::_exit(127);
+  });
   process.start();
   if (!process.waitForStarted(10000)) {
     end.tail = process.errorString().toStdString();
@@ -75,6 +87,8 @@ ProgramEnd run_program(const ProgramRun& run, const std::atomic<bool>& cancel,
   };
   while (process.state() != QProcess::NotRunning) {
     if (cancel.load()) {
+      const pid_t group = static_cast<pid_t>(process.processId());
+      if (group > 1) ::kill(-group, SIGKILL);
       process.kill();
       process.waitForFinished(5000);
       end.cancelled = true;

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "core/encoding.h"
+#include "window/interrupts.h"
 
 namespace lumauth {
 
@@ -35,8 +36,12 @@ int run_image_command(const CommandLine& line, lum::ProjectFamily family, const 
     std::fprintf(stderr, "%s: error: %s\n", program, opened.error.c_str());
     return 2;
   }
+  for (const std::string& folder : opened.disc->folders_used())
+    std::fprintf(stderr, "%s: 使用的文件取自 %s\n", program, lum::gbk_to_utf8(folder).c_str());
   ImageRun run;
   run.image = line.image;
+  catch_interrupts();
+  run.cancel = &interrupted();
   int last = -1;
   auto shown = std::chrono::steady_clock::now() - std::chrono::seconds(1);
   run.progress = [&](double f, const std::string&) {
@@ -49,6 +54,10 @@ int run_image_command(const CommandLine& line, lum::ProjectFamily family, const 
     }
   };
   const ImageResult r = job(*opened.disc, run);
+  if (interrupted()) {
+    std::fprintf(stderr, "%s: error: 被中断，没有生成镜像\n", program);
+    end_by_interrupt();
+  }
   if (!r.ok) {
     std::fprintf(stderr, "%s: error: %s\n", program, r.error.c_str());
     return 1;

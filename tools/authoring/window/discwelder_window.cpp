@@ -75,7 +75,8 @@ void DiscWelderWindow::show_disc() {
                         .arg(QString::fromStdString(play_time_text(seconds)))
                         .arg(d.cover.empty() ? QStringLiteral("<span style='color:#c00000'><b>缺少！</b></span>")
                                              : q(shown_file_name(d.cover)).toHtmlEscaped())
-                        .arg(q(default_image_path(d)).toHtmlEscaped()));
+                        .arg(q(default_image_path(d)).toHtmlEscaped()) +
+                    folders_line(d));
   panel_->set_enabled_for_disc(problems == 0);
   if (problems)
     panel_->show_message(QStringLiteral("工程引用的文件有%1处缺少或不可用，请先处理。").arg(problems), true);

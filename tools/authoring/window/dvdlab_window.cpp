@@ -96,7 +96,8 @@ void DvdLabWindow::show_disc() {
                         .arg(QString::fromUtf8(kind.kind_name), q(d.project_path).toHtmlEscaped())
                         .arg(d.tracks.size())
                         .arg(d.project.pages.size())
-                        .arg(q(default_image_path(d)).toHtmlEscaped()));
+                        .arg(q(default_image_path(d)).toHtmlEscaped()) +
+                    folders_line(d));
   panel_->set_enabled_for_disc(problems == 0);
   if (problems)
     panel_->show_message(QStringLiteral("有%1首曲目的文件缺少或不能放进DVD-Video，请先处理。").arg(problems), true);

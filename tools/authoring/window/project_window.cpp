@@ -105,4 +105,10 @@ void mark_problem(QTreeWidgetItem* row, int column) {
   row->setFont(column, bold);
 }
 
+QString folders_line(const AuthoringDisc& disc) {
+  QStringList folders;
+  for (const std::string& f : disc.folders_used()) folders << lum::to_qstring(f).toHtmlEscaped();
+  return folders.isEmpty() ? QString() : QStringLiteral("<br>文件取自：") + folders.join(QStringLiteral("；"));
+}
+
 }  // namespace lumauth

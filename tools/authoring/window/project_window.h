@@ -59,5 +59,7 @@ class ProjectWindow : public QWidget {
 
 // Shows a row's `column` in bold red: something there keeps the image from being made.
 void mark_problem(QTreeWidgetItem* row, int column);
+// "<br>文件取自：..." for a summary: the folders the disc's files come from.
+QString folders_line(const AuthoringDisc& disc);
 
 }  // namespace lumauth

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QGuiApplication>
+#include <QTimer>
 #include <cstdio>
 
 extern "C" {
@@ -9,6 +10,7 @@ extern "C" {
 }
 
 #include "window/command_line.h"
+#include "window/interrupts.h"
 
 namespace lumauth {
 
@@ -30,7 +32,19 @@ int run_stand_in(int argc, char** argv, const StandIn& stand_in) {
   const std::unique_ptr<ProjectWindow> window = stand_in.make_window();
   window->show();
   if (!line.project.empty()) window->open_project(line.project);
-  return app.exec();
+  // A signal closes the window as the user would: a running image is
+  // cancelled first, and the window closes once it has stopped.
+  catch_interrupts();
+  QTimer watch;
+  QObject::connect(&watch, &QTimer::timeout, [&] {
+    if (!interrupted()) return;
+    watch.stop();
+    window->close();
+  });
+  watch.start(100);
+  const int status = app.exec();
+  end_by_interrupt();
+  return status;
 }
 
 }  // namespace lumauth

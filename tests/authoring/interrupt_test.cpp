@@ -1,0 +1,144 @@
+// SIGINT or SIGTERM at any phase of an image: the stand-in ends the programs
+// it started, removes its work folder and dies of the signal; nothing of the
+// run is left on disk or running.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QThread>
+#include <QUuid>
+#include <fstream>
+
+#include "core/paths.h"
+#include "disc_fixture.h"
+#include "image_readers.h"
+#include "support/temp_folder.h"
+
+namespace lumauth {
+namespace {
+
+using lum::DiscKind;
+using lum::G;
+namespace fs = lum::fs;
+using test::FixtureDisc;
+using test::q;
+using test::work_left;
+
+// The outside programs, each made to wait a second before it starts, so
+// that a signal can be sent while it runs.
+std::string slow_programs(const std::string& folder) {
+  for (const char* name : {"spumux", "dvdauthor", "genisoimage"}) {
+    const QString real = QStandardPaths::findExecutable(name);
+    if (real.isEmpty()) return {};
+    const std::string path = folder + name;
+    std::ofstream(path) << "#!/bin/sh\nsleep 1\nexec '" << real.toStdString() << "' \"$@\"\n";
+    ::chmod(path.c_str(), 0755);
+  }
+  return folder;
+}
+
+std::string read_text(const std::string& path) {
+  std::ifstream in(path);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// Whether a child of `parent` is running under the name `name`.
+bool has_child(qint64 parent, const std::string& name) {
+  for (const QString& entry : QDir("/proc").entryList(QDir::Dirs)) {
+    bool number = false;
+    entry.toInt(&number);
+    if (!number) continue;
+    const std::string stat = read_text("/proc/" + entry.toStdString() + "/stat");
+    const size_t open = stat.find('('), close = stat.rfind(')');
+    if (open == std::string::npos || close == std::string::npos || close + 4 > stat.size()) continue;
+    const qint64 ppid = std::atoll(stat.c_str() + stat.find(' ', close + 3) + 1);
+    if (ppid == parent && stat.substr(open + 1, close - open - 1) == name) return true;
+  }
+  return false;
+}
+
+// Processes whose environment carries `marker`.
+int processes_marked(const std::string& marker) {
+  int n = 0;
+  for (const QString& entry : QDir("/proc").entryList(QDir::Dirs)) {
+    bool number = false;
+    entry.toInt(&number);
+    if (number && read_text("/proc/" + entry.toStdString() + "/environ").find(marker) != std::string::npos) ++n;
+  }
+  return n;
+}
+
+struct Phase {
+  const char* name;
+  const char* child;  // the program running then; null: the stand-in's own work
+  int from_percent;   // for its own work: the progress reached first
+  int signal;
+};
+
+void interrupt_at(const char* exe, const std::string& project, const std::string& image,
+                  const std::string& programs, const Phase& phase) {
+  SCOPED_TRACE(std::string(exe) + " " + phase.name + (phase.signal == SIGINT ? " SIGINT" : " SIGTERM"));
+  const std::string marker = "LUMAREST_INTERRUPT_TEST=" + QUuid::createUuid().toString(QUuid::Id128).toStdString();
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert("PATH", QString::fromStdString(programs) + ":" + env.value("PATH"));
+  env.insert("LUMAREST_INTERRUPT_TEST", QString::fromStdString(marker.substr(marker.find('=') + 1)));
+  QProcess p;
+  p.setProcessEnvironment(env);
+  p.start(QString(LUMAREST_AUTHORING_DIR) + "/" + exe, {q(project), "--image", q(image)});
+  ASSERT_TRUE(p.waitForStarted());
+  std::string err;
+  int percent = -1;
+  bool sent = false;
+  QElapsedTimer clock;
+  clock.start();
+  while (!sent && p.state() == QProcess::Running && clock.elapsed() < 120000) {
+    p.waitForReadyRead(5);
+    err += p.readAllStandardError().toStdString();
+    for (size_t at = err.rfind("progress "); at != std::string::npos; at = std::string::npos)
+      percent = std::atoi(err.c_str() + at + 9);
+    const bool ready = phase.child ? has_child(p.processId(), phase.child)
+                                   : percent >= phase.from_percent;
+    if (ready) {
+      ::kill(static_cast<pid_t>(p.processId()), phase.signal);
+      sent = true;
+    }
+  }
+  ASSERT_TRUE(sent) << "the run ended before the phase: " << err;
+  ASSERT_TRUE(p.waitForFinished(30000));
+  err += p.readAllStandardError().toStdString();
+  EXPECT_EQ(p.exitStatus(), QProcess::CrashExit) << err;
+  EXPECT_FALSE(fs::exists(image));
+  EXPECT_TRUE(work_left(lum::folder_of(image)).empty());
+  // Killed processes take a moment to go; one that lives on would soon die
+  // of writing to the gone stand-in's pipe, so the look is short.
+  int left = processes_marked(marker);
+  for (int waited = 0; left > 0 && waited < 300; waited += 20) {
+    QThread::msleep(20);
+    left = processes_marked(marker);
+  }
+  EXPECT_EQ(left, 0) << "processes of the run outlived it";
+}
+
+TEST(Interrupts, EachPhaseOfEitherStandInLeavesNothing) {
+  lum::testing::TempFolder tmp;
+  const std::string programs = slow_programs(tmp.make_folder("slow") + "/");
+  ASSERT_FALSE(programs.empty()) << "spumux, dvdauthor and genisoimage are needed";
+  const FixtureDisc dal = test::make_dal_disc(tmp.path(), "Dal", DiscKind::DtsAudioDvd, 3, 4.0, false);
+  const FixtureDisc wld = test::make_wld_disc(tmp.path(), "Wld", 2);
+  ASSERT_FALSE(dal.project.empty());
+  ASSERT_FALSE(wld.project.empty());
+  for (const Phase& phase : {Phase{"start", nullptr, 0, SIGTERM}, Phase{"titles", nullptr, 3, SIGINT},
+                             Phase{"menus", "spumux", 0, SIGTERM}, Phase{"authoring", "dvdauthor", 0, SIGINT},
+                             Phase{"image", "genisoimage", 0, SIGTERM}})
+    interrupt_at("dvdlabpro.exe", dal.project, dal.folder + "dal.iso", programs, phase);
+  for (const Phase& phase : {Phase{"start", nullptr, 0, SIGINT}, Phase{"image", "genisoimage", 0, SIGINT},
+                             Phase{"image", "genisoimage", 0, SIGTERM}})
+    interrupt_at("discWelderCHROMEII.exe", wld.project, tmp.path() + "wld.iso", programs, phase);
+}
+
+}  // namespace
+}  // namespace lumauth
