@@ -306,30 +306,19 @@ ImageResult make_dvd_video_image(const AuthoringDisc& disc, const ImageRun& run)
   return write_iso({"-dvd-video", "-udf"}, work, volume_name_for(disc), work.path("dvd"), run, progress, 0.86);
 }
 
-ImageResult make_folder_image(const AuthoringDisc& disc, const ImageRun& run) {
-  Progress progress(run);
-  progress.stage(0, 0.05, "正在检查文件……");
-  std::vector<std::string> problems = image_problems(disc);
-  if (disc.cover.empty() && !disc.project.covers.empty()) problems.push_back("找不到封面图片");
-  // The image holds the folder: every file the project names must be in it, whole.
-  for (const std::string& file : named_files(disc)) {
-    const std::string why = imaged_file_problem(file, disc.project_folder);
-    if (!why.empty()) problems.push_back(utf8(file) + "：" + why);
-  }
-  if (!problems.empty()) return refused("工程引用的文件有问题，没有生成镜像：", problems);
-  ImageWork work(run.image);
-  if (!work.ready()) return no_work_folder(run);
-  return write_iso({"-udf", "-r", "-J", "-joliet-long", "-iso-level", "3", "-input-charset", "utf-8", "-m",
-                    ".lumarest-image-*"},
-                   work, volume_name_for(disc), qpath(disc.project_folder), run, progress, 0.05);
-}
-
 ImageResult make_built_image(const AuthoringDisc& disc, const ImageRun& run, const std::string& heading,
                              const ImageBuild& build) {
   constexpr double kBuildEnd = 0.9;
   Progress progress(run);
   progress.stage(0, 0.02, "正在检查文件……");
-  const std::vector<std::string> problems = image_problems(disc);
+  std::vector<std::string> problems = image_problems(disc);
+  if (disc.cover.empty() && !disc.project.covers.empty()) problems.push_back("找不到封面图片");
+  // Every file the project names is read from the disc folder, whole: an
+  // image is complete or not made.
+  for (const std::string& file : named_files(disc)) {
+    const std::string why = imaged_file_problem(file, disc.project_folder);
+    if (!why.empty()) problems.push_back(utf8(file) + "：" + why);
+  }
   if (!problems.empty()) return refused(heading, problems);
   ImageWork work(run.image);
   if (!work.ready()) return no_work_folder(run);

@@ -43,7 +43,6 @@ std::string volume_name_for(const AuthoringDisc& disc);
 std::vector<std::string> image_problems(const AuthoringDisc& disc);
 
 ImageResult make_dvd_video_image(const AuthoringDisc& disc, const ImageRun& run);
-ImageResult make_folder_image(const AuthoringDisc& disc, const ImageRun& run);
 
 // "第3首（标题）", how messages name a track.
 std::string track_name(const AuthoringTrack& t);
