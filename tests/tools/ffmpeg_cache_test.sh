@@ -46,10 +46,9 @@ base=$(key "$t/options.txt" "$cc" "")
 # The cache, with the source package already in place: the stand-in for
 # its configure.
 export XDG_CACHE_HOME=$t/cache
-version=$(dpkg-query -W -f='${source:Version}' libavcodec-dev)
-src=$XDG_CACHE_HOME/lumarest/ffmpeg/source/$version
+src=$XDG_CACHE_HOME/lumarest/ffmpeg/source
 mkdir -p "$src"
-touch "$src/.complete"
+dpkg-query -W -f='${source:Version}\n' libavcodec-dev >"$src/.version"
 cat >"$src/configure" <<'CONFIGURE'
 #!/bin/bash
 echo run >>"$XDG_CACHE_HOME/../configure-runs"

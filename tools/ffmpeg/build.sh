@@ -9,7 +9,7 @@
 # entry, or beside it while building).
 set -euo pipefail
 
-options=$1 cc=$2 cflags=${3:-} launcher=${4:-}
+options=$(realpath "$1") cc=$2 cflags=${3:-} launcher=${4:-}
 here=$(cd "$(dirname "$0")" && pwd)
 jobs=${JOBS:-2}
 
@@ -65,16 +65,15 @@ read -r package version < <(dpkg-query -W -f='${source:Package} ${source:Version
 # The source: fetched once per version through an apt configuration of our
 # own, made of the deb-src twins of the machine's Debian entries, so the
 # machine's own apt sources and lists stay as they are. Kept for the next
-# key; a new version replaces the old one. Whoever builds holds the sources'
-# lock shared, so the folder it reads does not go away meanwhile.
-sources=$root/source
-source_dir=$sources/$version
-mkdir -p "$sources"
+# key until the version changes. Whoever builds holds the source's lock
+# shared, so the folder it reads does not change meanwhile. (The folder is
+# not named by the version: make cannot take the ':' of an epoch in a path.)
+source_dir=$root/source
 exec 8>"$root/source.lock"
 flock 8
-if [[ ! -f $source_dir/.complete ]]; then
+if [[ ! -f $source_dir/.version || $(cat "$source_dir/.version") != "$version" ]]; then
   command -v dpkg-source >/dev/null || fail "dpkg-source is missing (package dpkg-dev)"
-  fetch=$sources/.fetch
+  fetch=$root/source.fetch
   apt_dir=$fetch/apt
   rm -rf "$fetch"
   mkdir -p "$apt_dir/parts" "$apt_dir/lists/partial" "$apt_dir/cache/archives/partial" "$fetch/download"
@@ -95,8 +94,8 @@ if [[ ! -f $source_dir/.complete ]]; then
     fail "cannot fetch the source of $package $version (the first build needs the network)"
   # Unpacks the upstream tarball and applies Debian's patches.
   dpkg-source --no-copy -x "$fetch/download/"*.dsc "$fetch/source" >>"$log" 2>&1 || fail "cannot unpack the source"
-  touch "$fetch/source/.complete"
-  find "$sources" -mindepth 1 -maxdepth 1 ! -name .fetch -exec rm -rf {} +
+  echo "$version" >"$fetch/source/.version"
+  rm -rf "$source_dir"
   mv -T "$fetch/source" "$source_dir"
   rm -rf "$fetch"
 fi
