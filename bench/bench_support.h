@@ -12,6 +12,7 @@
 #include "core/i_shell.h"
 #include "core/i_work_panel.h"
 #include "core/tool_runner.h"
+#include "support/build_tree.h"
 
 namespace bench_support {
 
@@ -66,7 +67,7 @@ struct NoShell : lum::IShell {
 // when they are not built.
 inline bool link_tools(const std::string& root) {
   namespace sfs = std::filesystem;
-  const sfs::path tools = LUMAREST_TOOLS_DIR;
+  const sfs::path tools = lum::testing::tools_dir();
   if (!sfs::exists(tools / "eac3to.exe")) return false;
   sfs::create_directories(root + "Encoder");
   for (const char* t : {"eac3to.exe", "tranzcode.exe", "mac.exe", "lame.exe", "neroAacEnc.exe"})

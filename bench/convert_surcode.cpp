@@ -17,6 +17,7 @@
 #include "platform/file_ops.h"
 #include "platform/registry_store.h"
 #include "platform/x11_desktop_apps.h"
+#include "support/build_tree.h"
 
 namespace {
 
@@ -93,7 +94,7 @@ void BM_DtsCdStandInAgainstFfmpeg(benchmark::State& state) {
 
     sfs::remove(output);
     t0 = Clock::now();
-    desktop.start_program(LUMAREST_SURCODE_DIR "/surcodedts.exe", scene.root);
+    desktop.start_program(lum::testing::surcode_dir() + "/surcodedts.exe", scene.root);
     lum::IDesktopApps::Window main = 0;
     while (!main && seconds_since(t0) < 10) {
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
@@ -135,7 +136,7 @@ void BM_ProgramCpuWhileSurCodeEncodes(benchmark::State& state) {
   lum::fs::make_folder(gs.output_root);
   lum::fs::make_folder(gs.output_root + "DTS(CD)/");
   lum::fs::make_folder(gs.output_root + lum::G("音轨/"));
-  gs.app_path(lum::AppKind::SurCodeCdProDts) = LUMAREST_SURCODE_DIR "/surcodedts.exe";
+  gs.app_path(lum::AppKind::SurCodeCdProDts) = lum::testing::surcode_dir() + "/surcodedts.exe";
   lum::Platform platform(scene.paths());
   QuietPanel panel;
   lum::ToolRunner runner;

@@ -4,7 +4,7 @@
 set -euo pipefail
 
 PACKAGES=(
-  build-essential cmake pkg-config git
+  build-essential cmake pkg-config git ccache
   nasm dpkg-dev xz-utils
   qt6-base-dev libgl-dev qt6-translations-l10n
   libavformat-dev libavcodec-dev libswresample-dev libavfilter-dev libavutil-dev

@@ -8,9 +8,10 @@ cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 
 build=build-sanitize
-# The tools' FFmpeg is not instrumented: the normal build's is shared.
+# The tools' FFmpeg is not instrumented (what is checked is our code), so
+# the normal build's entry of the machine's FFmpeg cache serves this one.
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLUMAREST_SANITIZE=ON \
-  -DLUMAREST_BUILD_BENCH=OFF -DLUMAREST_FFMPEG_DIR="$PWD/build/ffmpeg" >/dev/null
+  -DLUMAREST_BUILD_BENCH=OFF >/dev/null
 cmake --build "$build" -j"${JOBS:-2}" 2>&1 |
   grep -Ev '^\[ *[0-9]+%\]|^Consolidate compiler|^Scanning dependencies|^Automatic MOC|^Packing' || true
 test "${PIPESTATUS[0]}" -eq 0

@@ -14,6 +14,7 @@
 #include "disc/project_templates.h"
 #include "disc/template_placeholders.h"
 #include "platform/file_ops.h"
+#include "support/build_tree.h"
 #include "support/media_fixtures.h"
 
 namespace lumauth::test {
@@ -144,7 +145,7 @@ struct StandInRun {
 };
 inline StandInRun run_stand_in(const char* exe, const QStringList& args, int timeout_ms = 300000) {
   QProcess p;
-  p.start(QString(LUMAREST_AUTHORING_DIR) + "/" + exe, args);
+  p.start(QString::fromStdString(lum::testing::authoring_dir()) + "/" + exe, args);
   StandInRun r;
   if (!p.waitForFinished(timeout_ms)) {
     p.kill();

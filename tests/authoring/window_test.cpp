@@ -20,6 +20,7 @@
 #include "disc_fixture.h"
 #include "model/disc_image.h"
 #include "platform/platform.h"
+#include "support/build_tree.h"
 #include "support/temp_folder.h"
 #include "window/discwelder_window.h"
 #include "window/dvdlab_window.h"
@@ -34,8 +35,8 @@ namespace fs = lum::fs;
 
 QString q(const std::string& gbk) { return lum::media::q(gbk); }
 std::string shots() {
-  QDir().mkpath(QString(LUMAREST_BINARY_DIR) + "/tests");
-  return std::string(LUMAREST_BINARY_DIR) + "/tests/";
+  QDir().mkpath(QString::fromStdString(lum::testing::binary_dir()) + "/tests");
+  return lum::testing::binary_dir() + "/tests/";
 }
 
 QStringList row_texts(QTreeWidgetItem* item) {
@@ -124,7 +125,7 @@ TEST(DvdLabOnX, TheShellOpensAProjectInTheStandInsWindow) {
   lum::testing::TempFolder tmp;
   const std::string exe = tmp.path() + "opt/DVDlabPro2/dvdlabpro.exe";
   tmp.make_folder("opt/DVDlabPro2/Backgrounds");
-  ASSERT_TRUE(fs::copy_file(std::string(LUMAREST_AUTHORING_DIR) + "/dvdlabpro.exe", exe));
+  ASSERT_TRUE(fs::copy_file(lum::testing::authoring_dir() + "/dvdlabpro.exe", exe));
   fs::set_permissions(exe, 0755);
   lum::PlatformPaths paths;
   paths.home = tmp.make_folder("home/");

@@ -13,6 +13,7 @@
 #include "convert_fixture.h"
 #include "core/paths.h"
 #include "core/tool_runner.h"
+#include "support/build_tree.h"
 #include "support/media_fixtures.h"
 #include "support/desktop_lock.h"
 #include "support/wait_for_file.h"
@@ -95,7 +96,7 @@ struct SurCodeE2E : ::testing::Test, CommandSandbox {
     if (const char* x = std::getenv("XDG_CONFIG_HOME")) saved_xdg = x;
     ::setenv("XDG_CONFIG_HOME", gbk_to_utf8(config).c_str(), 1);
     ctx.program_folder = program_folder();
-    const std::string built = LUMAREST_SURCODE_DIR "/";
+    const std::string built = lum::testing::surcode_dir() + "/";
     state.app_path(AppKind::SurCodeCdProDts) = built + "surcodedts.exe";
     state.app_path(AppKind::SurCodeMlp) = built + "surcodemlp.exe";
   }

@@ -16,6 +16,7 @@
 #include "disc/fit_to_placeholder.h"
 #include "disc/make_disc.h"
 #include "recording_disc_window.h"
+#include "support/build_tree.h"
 #include "support/media_fixtures.h"
 #include "support/recording_shell.h"
 #include "support/desktop_lock.h"
@@ -141,7 +142,7 @@ TEST_F(MakeDiscE2E, ADvdAudioDiscEncodesItsTrackWithSurCodeMlp) {
   paths.home = state.drive_root;
   paths.registry_file = config + "lumarest/registry.sqlite";
   Platform platform(paths);
-  state.app_path(AppKind::SurCodeMlp) = LUMAREST_SURCODE_DIR "/surcodemlp.exe";
+  state.app_path(AppKind::SurCodeMlp) = lum::testing::surcode_dir() + "/surcodemlp.exe";
   SurCodeEncoder mlp(SurCodeContext{state, window.panel, runner, platform});
   ToolTrackConverter real_converter{runner, mlp, state};
   DiscMakerContext real{state,  window, dialogs, shell, runner, probe, real_converter, copier,

@@ -10,15 +10,16 @@
 
 #include "core/encoding.h"
 #include "platform/file_ops.h"
+#include "support/build_tree.h"
 
 namespace lum::media {
 
-// Links the stand-ins built into LUMAREST_TOOLS_DIR into `encoder_folder`
+// Links the stand-ins built into the tools folder into `encoder_folder`
 // (ending with "/"), under both spellings of Tranzcode. False when one is
 // not built.
 inline bool link_tool_stand_ins(const std::string& encoder_folder) {
   namespace sfs = std::filesystem;
-  const sfs::path built = LUMAREST_TOOLS_DIR;
+  const sfs::path built = lum::testing::tools_dir();
   const std::string folder = gbk_to_utf8(encoder_folder);
   sfs::create_directories(folder);
   for (const char* t : {"eac3to.exe", "tranzcode.exe", "mac.exe", "lame.exe", "neroAacEnc.exe"}) {

@@ -12,6 +12,7 @@
 #include "core/encoding.h"
 #include "platform/registry_store.h"
 #include "platform/x11_desktop_apps.h"
+#include "support/build_tree.h"
 #include "surcode/common/dts_cd_stream.h"
 #include "surcode/common/mlp_stream.h"
 #include "support/desktop_lock.h"
@@ -99,7 +100,7 @@ struct StandInRun : ::testing::Test {
   }
   // Starts the stand-in and waits for its window.
   void start(const char* exe, const char* title) {
-    ASSERT_TRUE(desktop.start_program(std::string(LUMAREST_SURCODE_DIR "/") + exe, dir.dir()));
+    ASSERT_TRUE(desktop.start_program(lum::testing::surcode_dir() + "/" + exe, dir.dir()));
     for (int i = 0; i < 100 && !main; ++i) {
       std::this_thread::sleep_for(std::chrono::milliseconds(50));
       main = desktop.find_window_by_title(title);

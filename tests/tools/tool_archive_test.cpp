@@ -7,6 +7,7 @@
 #include <cstring>
 #include <map>
 
+#include "support/build_tree.h"
 #include "tools/tool_harness.h"
 
 namespace toolstest {
@@ -46,7 +47,7 @@ std::map<std::string, Entry> zip_entries(const std::string& zip) {
 }
 
 TEST(ToolsArchive, HoldsTheToolProgramOnceAndTheFiveToolNamesAsLinksToIt) {
-  const std::string path = std::string(LUMAREST_TOOLS_DIR) + "/../tool-archive/Encoder.zip";
+  const std::string path = lum::testing::tools_dir() + "/../tool-archive/Encoder.zip";
   ASSERT_TRUE(file_exists(path)) << "the lumarest_tools target packs " << path;
   const std::string zip = read_file(path);
   const auto entries = zip_entries(zip);

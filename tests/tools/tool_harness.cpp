@@ -1,3 +1,4 @@
+#include "support/build_tree.h"
 #include "tools/tool_harness.h"
 
 #include "core/progress_lines.h"
@@ -84,7 +85,7 @@ RunResult run(const std::vector<std::string>& argv, int seconds) {
   return result;
 }
 
-std::string tool(const std::string& name) { return std::string(LUMAREST_TOOLS_DIR) + "/" + name; }
+std::string tool(const std::string& name) { return lum::testing::tools_dir() + "/" + name; }
 
 RunResult run_tool(const std::string& name, const std::vector<std::string>& args, int seconds) {
   std::vector<std::string> argv{tool(name)};

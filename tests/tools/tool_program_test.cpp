@@ -3,13 +3,14 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include "support/build_tree.h"
 #include "tools/source_files.h"
 #include "tools/tool_harness.h"
 
 namespace toolstest {
 namespace {
 
-std::string program() { return std::string(LUMAREST_TOOLS_DIR) + "/lumarest-tools"; }
+std::string program() { return lum::testing::tools_dir() + "/lumarest-tools"; }
 
 TEST(ToolProgram, TheNameItIsStartedUnderChoosesTheTool) {
   TempDir dir;

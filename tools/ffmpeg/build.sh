@@ -1,47 +1,82 @@
 #!/usr/bin/env bash
-# Builds the FFmpeg the console tools link: Debian's own source package of
-# the FFmpeg version this machine has, configured by options.txt, installed
-# as static libraries under <work>/install.
-#   build.sh <work folder> <options file> <C compiler> [compiler launcher]
-# Quiet unless it fails (the log is <work>/build.log). When the version,
-# the options and the compiler are those of the last build, it does nothing.
+# The FFmpeg the console tools link: Debian's own source package of the
+# FFmpeg version this machine has, configured by options.txt, as static
+# libraries. Built once per machine into a cache outside the clone, one entry
+# per key (key.sh), and shared by every clone and build folder:
+#   $XDG_CACHE_HOME/lumarest/ffmpeg/<key>/{include,lib}  (else ~/.cache/...)
+#   build.sh <options file> <C compiler> [C flags] [compiler launcher]
+# Prints the entry's folder. Quiet unless it fails (the log is kept in the
+# entry, or beside it while building).
 set -euo pipefail
 
-work=$1 options=$2 cc=$3 launcher=${4:-}
-mkdir -p "$work"
-work=$(cd "$work" && pwd)
-log=$work/build.log
-install=$work/install
+options=$(realpath "$1") cc=$2 cflags=${3:-} launcher=${4:-}
+here=$(cd "$(dirname "$0")" && pwd)
 jobs=${JOBS:-2}
-# One build at a time per build tree.
-exec 9>"$work/lock"
-flock 9
 
 fail() {
   echo "FFmpeg for the tools: $1" >&2
-  if [[ -s $log ]]; then tail -n 30 "$log" >&2; fi
+  if [[ -n ${log:-} && -s $log ]]; then tail -n 30 "$log" >&2; fi
   exit 1
 }
 
-read -r package version < <(dpkg-query -W -f='${source:Package} ${source:Version}\n' libavcodec-dev 2>/dev/null) ||
-  fail "libavcodec-dev is not installed (scripts/setup.sh installs it)"
-mapfile -t opts < <(sed -e 's/#.*//' -e 's/[[:space:]]*$//' "$options" | grep -v '^$')
-signature=$(printf '%s\n' "$package $version" "$cc" "${opts[@]}" | sha256sum | cut -d' ' -f1)
+# A relative XDG_CACHE_HOME is to be ignored (XDG base directories).
+cache=${XDG_CACHE_HOME:-}
+if [[ $cache != /* ]]; then
+  [[ -n ${HOME:-} ]] || fail "neither XDG_CACHE_HOME nor HOME is set"
+  cache=$HOME/.cache
+fi
+root=$cache/lumarest/ffmpeg
+mkdir -p "$root"
 
-if [[ -f $install/signature && $(cat "$install/signature") == "$signature" ]]; then
+key=$(bash "$here/key.sh" "$options" "$cc" "$cflags") || fail "cannot make the key"
+entry=$root/$key
+
+# Complete only when the stamp, written last, names the key and the parts the
+# tools link are there; anything less is built again.
+complete() {
+  [[ -f $entry/stamp && $(cat "$entry/stamp") == "$key" ]] || return 1
+  local l
+  for l in avformat avcodec swresample avutil; do
+    [[ -s $entry/lib/lib$l.a && -f $entry/include/lib$l/version.h ]] || return 1
+  done
+}
+if complete; then
+  echo "$entry"
   exit 0
 fi
+
+# One build per key at a time; whoever waited finds it done.
+exec 9>"$root/$key.lock"
+flock 9
+if complete; then
+  echo "$entry"
+  exit 0
+fi
+rm -rf "$entry"
+work=$root/$key.tmp
+rm -rf "$work"
+mkdir -p "$work/build"
+log=$work/build.log
 : >"$log"
+
+read -r package version < <(dpkg-query -W -f='${source:Package} ${source:Version}\n' libavcodec-dev 2>/dev/null) ||
+  fail "libavcodec-dev is not installed (scripts/setup.sh installs it)"
 
 # The source: fetched once per version through an apt configuration of our
 # own, made of the deb-src twins of the machine's Debian entries, so the
-# machine's own apt sources and lists stay as they are.
-source_dir=$work/source
+# machine's own apt sources and lists stay as they are. Kept for the next
+# key until the version changes. Whoever builds holds the source's lock
+# shared, so the folder it reads does not change meanwhile. (The folder is
+# not named by the version: make cannot take the ':' of an epoch in a path.)
+source_dir=$root/source
+exec 8>"$root/source.lock"
+flock 8
 if [[ ! -f $source_dir/.version || $(cat "$source_dir/.version") != "$version" ]]; then
   command -v dpkg-source >/dev/null || fail "dpkg-source is missing (package dpkg-dev)"
-  apt_dir=$work/apt
-  rm -rf "$apt_dir" "$source_dir"
-  mkdir -p "$apt_dir/parts" "$apt_dir/lists/partial" "$apt_dir/cache/archives/partial" "$apt_dir/download"
+  fetch=$root/source.fetch
+  apt_dir=$fetch/apt
+  rm -rf "$fetch"
+  mkdir -p "$apt_dir/parts" "$apt_dir/lists/partial" "$apt_dir/cache/archives/partial" "$fetch/download"
   : >"$apt_dir/sources.list"
   for f in /etc/apt/sources.list /etc/apt/sources.list.d/*.list; do
     [[ -f $f ]] && sed -n 's/^[[:space:]]*deb[[:space:]]/deb-src /p' "$f" >>"$apt_dir/sources.list"
@@ -55,29 +90,34 @@ if [[ ! -f $source_dir/.version || $(cat "$source_dir/.version") != "$version" ]
   # A third-party entry without sources makes update complain; what counts
   # is whether the package's source is found below.
   apt-get "${apt_opts[@]}" update >>"$log" 2>&1 || true
-  (cd "$apt_dir/download" && apt-get "${apt_opts[@]}" source --download-only "$package=$version") >>"$log" 2>&1 ||
+  (cd "$fetch/download" && apt-get "${apt_opts[@]}" source --download-only "$package=$version") >>"$log" 2>&1 ||
     fail "cannot fetch the source of $package $version (the first build needs the network)"
   # Unpacks the upstream tarball and applies Debian's patches.
-  dpkg-source --no-copy -x "$apt_dir/download/"*.dsc "$source_dir" >>"$log" 2>&1 || fail "cannot unpack the source"
-  echo "$version" >"$source_dir/.version"
-  rm -rf "$apt_dir/download" "$apt_dir/cache"
+  dpkg-source --no-copy -x "$fetch/download/"*.dsc "$fetch/source" >>"$log" 2>&1 || fail "cannot unpack the source"
+  echo "$version" >"$fetch/source/.version"
+  rm -rf "$source_dir"
+  mv -T "$fetch/source" "$source_dir"
+  rm -rf "$fetch"
 fi
+flock -s 8
 
-# Built outside the source folder: paths relative to the build folder are the
-# same in every build tree, so a shared compiler cache serves them all.
-build_dir=$work/build
-mkdir -p "$build_dir"
-cd "$build_dir"
+# Built beside the entry and moved into place when complete: an interrupted
+# build leaves only the work folder, which the next one clears.
+cd "$work/build"
 compiler=$cc
 if [[ -n $launcher ]]; then compiler="$launcher $cc"; fi
-# Configuring takes long on its own: an interrupted build resumes without it.
-if [[ ! -f configured || $(cat configured) != "$signature" ]]; then
-  rm -f configured
-  "$source_dir/configure" --prefix="$install" --cc="$compiler" "${opts[@]}" >>"$log" 2>&1 ||
-    fail "configure failed"
-  echo "$signature" >configured
-fi
+mapfile -t opts < <(sed -e 's/#.*//' -e 's/[[:space:]]*$//' "$options" | grep -v '^$')
+if [[ -n $cflags ]]; then opts+=(--extra-cflags="$cflags"); fi
+"$source_dir/configure" --prefix="$work/out" --cc="$compiler" "${opts[@]}" >>"$log" 2>&1 ||
+  fail "configure failed"
 make -j"$jobs" >>"$log" 2>&1 || fail "build failed"
-rm -rf "$install"
 make install >>"$log" 2>&1 || fail "install failed"
-echo "$signature" >"$install/signature"
+# The pkg-config files name the work folder; nothing here reads them.
+rm -rf "$work/out/lib/pkgconfig" "$work/out/share"
+bash "$here/key.sh" --inputs "$options" "$cc" "$cflags" >"$work/out/inputs.txt"
+mv "$log" "$work/out/build.log"
+log=
+echo "$key" >"$work/out/stamp"
+mv -T "$work/out" "$entry"
+rm -rf "$work"
+echo "$entry"

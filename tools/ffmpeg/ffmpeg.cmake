@@ -1,6 +1,7 @@
-# The tools' own FFmpeg: static libraries built once in the build tree by
-# build.sh (again only when options.txt, the machine's FFmpeg version or the
-# compiler change). Debian's shared FFmpeg loads some 130 libraries; a
+# The tools' own FFmpeg: static libraries built by build.sh once per machine
+# into a cache outside the clone (again only when options.txt, the machine's
+# FFmpeg version, the compiler or its flags change: key.sh), shared by every
+# clone and build folder. Debian's shared FFmpeg loads some 130 libraries; a
 # report then spends most of its time in the dynamic loader.
 #
 # It is built while configuring, so that a build that cannot be made (the
@@ -9,34 +10,31 @@
 # slower. LUMAREST_TOOLS_FFMPEG=SYSTEM chooses the shared one outright.
 # Defines the target lumarest_ffmpeg.
 set(LUMAREST_TOOLS_FFMPEG STATIC CACHE STRING
-  "FFmpeg the console tools link: STATIC (built here from Debian's source) or SYSTEM (shared)")
+  "FFmpeg the console tools link: STATIC (built from Debian's source) or SYSTEM (shared)")
 set_property(CACHE LUMAREST_TOOLS_FFMPEG PROPERTY STRINGS STATIC SYSTEM)
 
-# Build trees of one checkout made with the same C compiler (the sanitized
-# one) may share it: build.sh lets one build at a time work in it.
-set(LUMAREST_FFMPEG_DIR ${CMAKE_BINARY_DIR}/ffmpeg CACHE PATH
-  "Where the tools' FFmpeg is fetched, built and kept")
-set(_ff_dir ${LUMAREST_FFMPEG_DIR})
-set(_ff_install ${_ff_dir}/install)
 set(_ff_options ${CMAKE_CURRENT_LIST_DIR}/options.txt)
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
-  ${CMAKE_CURRENT_LIST_DIR}/build.sh ${_ff_options})
+  ${CMAKE_CURRENT_LIST_DIR}/build.sh ${CMAKE_CURRENT_LIST_DIR}/key.sh ${_ff_options})
 
 add_library(lumarest_ffmpeg INTERFACE)
 set(_ff_static OFF)
 if(LUMAREST_TOOLS_FFMPEG STREQUAL "STATIC")
-  # The compiler cache serves FFmpeg's compile too, across build trees.
-  set(_ff_launcher "")
-  if(CMAKE_C_COMPILER_LAUNCHER)
-    list(JOIN CMAKE_C_COMPILER_LAUNCHER " " _ff_launcher)
-  endif()
-  message(STATUS "FFmpeg for the tools (the first time takes a few minutes)")
+  # The compiler cache serves FFmpeg's compile too: a new key that changes
+  # little builds fast. It does not change the bytes, so it is not in the key.
+  message(STATUS "FFmpeg for the tools (the first time on a machine takes a few minutes)")
   execute_process(
-    COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/build.sh ${_ff_dir} ${_ff_options} ${CMAKE_C_COMPILER} "${_ff_launcher}"
+    COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/build.sh ${_ff_options} ${CMAKE_C_COMPILER}
+      "${CMAKE_C_FLAGS}" "${LUMAREST_CCACHE_PROGRAM}"
     RESULT_VARIABLE _ff_result
+    OUTPUT_VARIABLE _ff_install
+    OUTPUT_STRIP_TRAILING_WHITESPACE
     ERROR_VARIABLE _ff_error)
   if(_ff_result EQUAL 0)
     set(_ff_static ON)
+    message(STATUS "FFmpeg for the tools: ${_ff_install}")
+    # A cleared cache entry is built again by the next build.
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${_ff_install}/stamp)
   else()
     message(WARNING "${_ff_error}\nThe console tools link the machine's shared FFmpeg instead: "
       "they work the same but start slower. Configuring again retries.")
