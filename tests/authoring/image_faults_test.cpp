@@ -14,6 +14,7 @@
 #include "model/authoring_disc.h"
 #include "model/disc_image.h"
 #include "model/work_folder.h"
+#include "support/build_tree.h"
 #include "support/temp_folder.h"
 
 namespace lumauth {
@@ -132,7 +133,7 @@ TEST(ProjectFolder, ARelativePathStartingWithADashImages) {
   ASSERT_FALSE(disc.project.empty());
   QProcess p;
   p.setWorkingDirectory(q(tmp.path()));
-  p.start(QString(LUMAREST_AUTHORING_DIR) + "/discWelderCHROMEII.exe", {"-disc/-disc.wld", "--image", "-w.iso"});
+  p.start(QString::fromStdString(lum::testing::authoring_dir()) + "/discWelderCHROMEII.exe", {"-disc/-disc.wld", "--image", "-w.iso"});
   ASSERT_TRUE(p.waitForFinished(120000));
   EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
   EXPECT_TRUE(fs::is_file(tmp.path() + "-w.iso"));

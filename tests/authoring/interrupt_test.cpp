@@ -16,6 +16,7 @@
 #include "core/paths.h"
 #include "disc_fixture.h"
 #include "image_readers.h"
+#include "support/build_tree.h"
 #include "support/temp_folder.h"
 
 namespace lumauth {
@@ -88,7 +89,7 @@ void interrupt_at(const char* exe, const std::string& project, const std::string
   env.insert("LUMAREST_INTERRUPT_TEST", QString::fromStdString(marker.substr(marker.find('=') + 1)));
   QProcess p;
   p.setProcessEnvironment(env);
-  p.start(QString(LUMAREST_AUTHORING_DIR) + "/" + exe, {q(project), "--image", q(image)});
+  p.start(QString::fromStdString(lum::testing::authoring_dir()) + "/" + exe, {q(project), "--image", q(image)});
   ASSERT_TRUE(p.waitForStarted());
   std::string err;
   int percent = -1;
