@@ -1,9 +1,11 @@
 // SIGINT or SIGTERM at any phase of an image: the stand-in ends the programs
 // it started, removes its work folder and dies of the signal; nothing of the
 // run is left on disk or running.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -42,9 +44,16 @@ std::string slow_programs(const std::string& folder) {
   return folder;
 }
 
+// What a /proc file holds, or less: a process may end while it is read
+// (the read then fails with ESRCH, which a stream buffer would throw on).
 std::string read_text(const std::string& path) {
-  std::ifstream in(path);
-  return std::string(std::istreambuf_iterator<char>(in), {});
+  std::string text;
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return text;
+  char buf[4096];
+  for (ssize_t n; (n = ::read(fd, buf, sizeof buf)) > 0;) text.append(buf, static_cast<size_t>(n));
+  ::close(fd);
+  return text;
 }
 
 // Whether a child of `parent` is running under the name `name`.
