@@ -9,7 +9,7 @@ PACKAGES=(
   qt6-base-dev libgl-dev qt6-translations-l10n
   libavformat-dev libavcodec-dev libswresample-dev libavfilter-dev libavutil-dev
   libmp3lame-dev libopencc-dev opencc libzip-dev zlib1g-dev libsqlite3-dev libx11-dev
-  ffmpeg xvfb xauth x11-utils xdg-utils xdotool
+  ffmpeg xvfb xauth x11-utils xdg-utils xdotool xclip
   fonts-arphic-ukai fonts-arphic-uming fonts-wqy-microhei fontconfig libfontconfig-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev

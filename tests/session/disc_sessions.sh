@@ -12,11 +12,11 @@
 #   disc_sessions.sh PROGRAM AUTHORING_BIN_DIR
 #
 # Exit 77 (skipped) when not root (a fresh user needs useradd) or without
-# xdotool, Xvfb, lsdvd or isoinfo.
+# xdotool, xclip, Xvfb, lsdvd or isoinfo.
 set -uo pipefail
 program=$1
 authoring=$2
-for tool in xdotool Xvfb lsdvd isoinfo ffmpeg useradd; do
+for tool in xdotool xclip Xvfb lsdvd isoinfo ffmpeg useradd; do
   command -v "$tool" >/dev/null || { echo "skipped: no $tool"; exit 77; }
 done
 [[ $(id -u) -eq 0 ]] || { echo "skipped: a fresh user needs root"; exit 77; }
@@ -99,11 +99,13 @@ click() {  # x y [button]
   xdotool click "${3:-1}"
   sleep 0.6
 }
-type_path() {  # the focused file dialog: type a path and take it
+type_path() {  # the focused file dialog: put a path in its name field and take it
   sleep 0.8
-  # Slowly: xdotool types a character missing from the keymap by remapping
-  # a spare key, and a fast pace loses the first of several such ones.
-  xdotool type --delay 80 "$1"
+  # Pasted, not typed: xdotool types a character missing from the keymap by
+  # remapping a spare key, and now and then a Chinese one is lost that way.
+  printf %s "$1" | xclip -selection clipboard
+  xdotool key ctrl+a ctrl+v
+  sleep 0.3
   xdotool key Return
   sleep 1
 }
@@ -124,19 +126,20 @@ disc_window_open() { [[ -n $(window_named "一键制作音乐光盘") ]]; }
 # boxes at x 917 (光碟选择 at y 383, 换图模式 at 431), the make button at
 # 888,512.
 box_x=917 kind_y=383 mode_y=431 make_y=512
-sleep 3
-alive "start"
-xdotool key Return                      # the first-run note on the output folder
+# Each step waits for the window it needs: the program may start slowly
+# (as under the sanitizers).
+wait_window "设置输出文件夹" 90               # the first-run note on the output folder
+focus_key "设置输出文件夹" Return
+wait_window "请选择输出文件夹"
 type_path "$work/out"
 click 149 580                           # 添加目录
+wait_window "添加音乐目录"
 type_path "$work/music"
 click 869 580                           # 制作光盘
-wait_window "一键制作音乐光盘"
+wait_window "一键制作音乐光盘" 60
 sleep 1
 
-# A background for the design (更换背景), then picture mode 1 (单一背景模式).
-click 841 252
-type_path "$work/music/bg.jpg"
+# Picture mode 1 (单一背景模式), which gives the design its default background.
 choose $box_x $mode_y Down
 alive "design set up"
 
@@ -156,10 +159,7 @@ make() {
   done
   focus_key "输入保存光盘文件名：" ctrl+a
   type_path "$1"
-  if [[ -n ${2:-} ]]; then
-    xdotool key ctrl+a
-    type_path "$2"
-  fi
+  [[ -n ${2:-} ]] && type_path "$2"
   wait_window "提示" 180
   focus_key "提示" Return
   alive "after making $1"
