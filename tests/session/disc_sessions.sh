@@ -53,7 +53,7 @@ export DISPLAY=":$number"
 useradd --home-dir "$work/home" --create-home --shell /bin/bash "$user" || fail "useradd"
 as_user() { runuser -u "$user" -- env HOME="$work/home" DISPLAY="$DISPLAY" "$@"; }
 mkdir -p "$work"/{run,out,music,iso}
-cp "$program" "$work/run/"
+cp "$program" "$work/run/lumarest"
 chown -R "$user": "$work"
 
 quiet_ffmpeg() { as_user ffmpeg -hide_banner -loglevel error -y "$@"; }
