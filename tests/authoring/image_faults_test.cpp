@@ -174,8 +174,9 @@ TEST(DvdTitleSets, TitlesOfDifferentAudioShowTheirOwnAttributes) {
     ASSERT_EQ(titles.size(), c.tracks.size()) << output_of("lsdvd", {"-a", q(image)});
     for (size_t i = 0; i < titles.size(); ++i) {
       EXPECT_EQ(titles[i].channels, c.tracks[i].channels) << "title " << i + 1;
-      if (c.kind == DiscKind::AudioDvd)
+      if (c.kind == DiscKind::AudioDvd) {
         EXPECT_EQ(titles[i].quantization, c.tracks[i].quantization) << "title " << i + 1;
+      }
     }
   }
 }
