@@ -150,11 +150,14 @@ TEST_F(DvdImage, BadCommandLinesAndProjectsFailWithAMessage) {
   }
 }
 
-TEST_F(DvdImage, ACancelledRunLeavesNothing) {
-  const FixtureDisc disc = test::make_dal_disc(parent, "Cancel", DiscKind::DtsAudioDvd, 2, 3.0, false);
-  OpenResult opened = open_authoring_disc(disc.project, lum::ProjectFamily::DvdLab);
+// An image stopped at each of `stops` (shares of its progress) ends
+// cancelled and leaves neither the image nor its work folder.
+void expect_stops_leave_nothing(const FixtureDisc& disc, lum::ProjectFamily family,
+                                ImageResult (*make)(const AuthoringDisc&, const ImageRun&),
+                                std::initializer_list<double> stops) {
+  OpenResult opened = open_authoring_disc(disc.project, family);
   ASSERT_TRUE(opened.disc) << opened.error;
-  for (double stop_at : {0.05, 0.64, 0.8}) {
+  for (double stop_at : stops) {
     std::atomic<bool> cancel{false};
     ImageRun run;
     run.image = disc.folder + "c.iso";
@@ -165,12 +168,17 @@ TEST_F(DvdImage, ACancelledRunLeavesNothing) {
       last = f;
       if (f >= stop_at) cancel = true;
     };
-    const ImageResult r = make_dvd_video_image(*opened.disc, run);
+    const ImageResult r = make(*opened.disc, run);
     EXPECT_FALSE(r.ok) << stop_at;
     EXPECT_TRUE(r.cancelled) << stop_at << r.error;
     EXPECT_FALSE(fs::exists(run.image));
     EXPECT_TRUE(work_left(disc.folder).empty());
   }
+}
+
+TEST_F(DvdImage, ACancelledRunLeavesNothing) {
+  const FixtureDisc disc = test::make_dal_disc(parent, "Cancel", DiscKind::DtsAudioDvd, 2, 3.0, false);
+  expect_stops_leave_nothing(disc, lum::ProjectFamily::DvdLab, make_dvd_video_image, {0.05, 0.64, 0.8});
 }
 
 TEST(DvdAudioImage, HoldsTheAudioZoneInOrderOrRefusesAMissingFile) {
@@ -216,25 +224,7 @@ TEST(DvdAudioImage, HoldsTheAudioZoneInOrderOrRefusesAMissingFile) {
 TEST(DvdAudioImage, ACancelledRunLeavesNothing) {
   lum::testing::TempFolder tmp;
   const FixtureDisc disc = test::make_wld_disc(tmp.path(), "Cancel", 3);
-  OpenResult opened = open_authoring_disc(disc.project, lum::ProjectFamily::DiscWelder);
-  ASSERT_TRUE(opened.disc) << opened.error;
-  for (double stop_at : {0.01, 0.3, 0.9}) {
-    std::atomic<bool> cancel{false};
-    ImageRun run;
-    run.image = disc.folder + "c.iso";
-    run.cancel = &cancel;
-    double last = 0;
-    run.progress = [&](double f, const std::string&) {
-      EXPECT_GE(f + 1e-9, last);
-      last = f;
-      if (f >= stop_at) cancel = true;
-    };
-    const ImageResult r = make_dvd_audio_image(*opened.disc, run);
-    EXPECT_FALSE(r.ok) << stop_at;
-    EXPECT_TRUE(r.cancelled) << stop_at << r.error;
-    EXPECT_FALSE(fs::exists(run.image));
-    EXPECT_TRUE(work_left(disc.folder).empty());
-  }
+  expect_stops_leave_nothing(disc, lum::ProjectFamily::DiscWelder, make_dvd_audio_image, {0.01, 0.3, 0.9});
 }
 
 }  // namespace
