@@ -3,9 +3,9 @@
 #include "app/registry_read.h"
 #include "app/registry_write.h"
 #include "core/encoding.h"
+#include "core/file_ops.h"
 #include "core/gbk_text.h"
 #include "core/paths.h"
-#include "platform/file_ops.h"
 
 namespace lum {
 

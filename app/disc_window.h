@@ -30,8 +30,8 @@
 #include "designer/designer_model.h"
 #include "designer/i_designer_host.h"
 #include "disc/disc_options.h"
-#include "disc/template_library.h"
 #include "musiclist/command_context.h"
+#include "project/template_library.h"
 
 class QCheckBox;
 class QComboBox;

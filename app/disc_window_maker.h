@@ -4,6 +4,7 @@
 #include <string>
 
 #include "convert/i_surcode_encoder.h"
+#include "designer/picture_stage.h"
 #include "disc/i_disc_window.h"
 
 namespace lum {
@@ -12,23 +13,16 @@ class DiscWindow;
 
 class DiscWindowMaker : public IDiscWindow {
  public:
-  explicit DiscWindowMaker(DiscWindow& window) : w_(window) {}
+  explicit DiscWindowMaker(DiscWindow& window);
 
   DiscOptions options() override;
   IWorkPanel& info_panel() override;
-  void hide_handles() override;
-  void set_always_on_top(bool on) override;
-  void show_canvas(DiscCanvas canvas) override;
-  void set_track_label_visible(bool visible) override;
-  void set_track_caption(const std::string& caption) override;
-  void set_canvas_picture(DiscCanvas canvas, const std::string& picture) override;
-  bool capture_canvas(DiscCanvas canvas, const std::string& bmp_path) override;
-  std::string random_picture() override;
-  std::string track_picture(const std::string& source_path) override;
+  IPictureStage& picture_stage() override { return stage_; }
   void pause(int ms) override;
 
  private:
   DiscWindow& w_;
+  DesignerStage stage_;
 };
 
 // The make button: makes the disc from the window's options and the main

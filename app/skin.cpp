@@ -3,7 +3,7 @@
 #include <QApplication>
 #include <QFile>
 
-#include "platform/file_ops.h"
+#include "core/file_ops.h"
 
 namespace lum {
 

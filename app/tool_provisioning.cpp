@@ -10,8 +10,8 @@
 
 #include "app/registry_write.h"
 #include "core/encoding.h"
+#include "core/file_ops.h"
 #include "core/gbk_text.h"
-#include "platform/file_ops.h"
 
 namespace lum {
 

@@ -1,10 +1,11 @@
 #include "app/work_folders.h"
 
 #include "core/encoding.h"
+#include "core/file_ops.h"
 #include "core/gbk_text.h"
+#include "core/output_tree.h"
 #include "core/packed_record.h"
 #include "core/paths.h"
-#include "platform/file_ops.h"
 
 namespace lum {
 
@@ -14,10 +15,14 @@ constexpr size_t kMaxSettingsBytes = 64 * 1024;
 }  // namespace
 
 const std::vector<std::string>& work_subfolder_names() {
-  static const std::vector<std::string> names = text::split(
-      G("音轨/背景/光盘/DTS(DVD)/DTS(CD)/MLP(DVD-Audio)/WAV(CD)/WAV(DVD)/AC3(DVD)/FLAC/M4A/PCM/"
-        "MP3/APE"),
-      kSepText);
+  static const std::vector<std::string> names = [] {
+    std::vector<std::string> n;
+    for (const char* name : output_tree::kAll) {
+      n.push_back(G(name));
+      n.back().pop_back();  // the separator
+    }
+    return n;
+  }();
   return names;
 }
 

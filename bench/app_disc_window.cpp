@@ -9,7 +9,7 @@
 #include "core/i_shell.h"
 #include "core/i_tool_runner.h"
 #include "core/i_work_panel.h"
-#include "disc/template_library.h"
+#include "project/template_library.h"
 #include "resources/template_containers.h"
 
 namespace {

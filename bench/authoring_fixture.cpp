@@ -5,12 +5,12 @@
 #include <cstdio>
 
 #include "core/encoding.h"
+#include "core/file_ops.h"
 #include "core/paths.h"
-#include "disc/fit_to_placeholder.h"
-#include "disc/project_format.h"
-#include "disc/project_templates.h"
-#include "disc/template_placeholders.h"
-#include "platform/file_ops.h"
+#include "project/fit_to_placeholder.h"
+#include "project/project_format.h"
+#include "project/project_templates.h"
+#include "project/template_placeholders.h"
 
 int main(int argc, char** argv) {
   namespace ph = lum::placeholder;

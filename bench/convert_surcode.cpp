@@ -10,11 +10,12 @@
 #include <QTemporaryDir>
 #include <thread>
 
+#include "core/output_tree.h"
 #include "bench_support.h"
 #include "convert/surcode_encoding.h"
 #include "convert/surcode_options.h"
 #include "core/encoding.h"
-#include "platform/file_ops.h"
+#include "core/file_ops.h"
 #include "platform/registry_store.h"
 #include "platform/x11_desktop_apps.h"
 #include "support/build_tree.h"
@@ -134,7 +135,7 @@ void BM_ProgramCpuWhileSurCodeEncodes(benchmark::State& state) {
   gs.output_root = scene.root + "out/";
   // The program's paths are GBK; the file system's names are UTF-8.
   lum::fs::make_folder(gs.output_root);
-  lum::fs::make_folder(gs.output_root + "DTS(CD)/");
+  lum::fs::make_folder(gs.output_root + lum::output_tree::kDtsCd);
   lum::fs::make_folder(gs.output_root + lum::G("音轨/"));
   gs.app_path(lum::AppKind::SurCodeCdProDts) = lum::testing::surcode_dir() + "/surcodedts.exe";
   lum::Platform platform(scene.paths());
@@ -143,13 +144,13 @@ void BM_ProgramCpuWhileSurCodeEncodes(benchmark::State& state) {
   lum::SurCodeContext ctx{gs, panel, runner, platform};
   double cpu = 0, wall = 0;
   for (auto _ : state) {
-    sfs::remove(gs.output_root + "DTS(CD)/t.wav");
+    sfs::remove(gs.output_root + std::string(lum::output_tree::kDtsCd) + "t.wav");
     const double c0 = cpu_seconds();
     const auto t0 = Clock::now();
     lum::encode_with_surcode_dts(ctx, scene.source, "t");
     wall += seconds_since(t0);
     cpu += cpu_seconds() - c0;
-    if (!sfs::exists(gs.output_root + "DTS(CD)/t.wav")) {
+    if (!sfs::exists(gs.output_root + std::string(lum::output_tree::kDtsCd) + "t.wav")) {
       state.SkipWithError("no output: is the stand-in built?");
       return;
     }

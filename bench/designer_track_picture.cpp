@@ -10,7 +10,8 @@
 #include "core/encoding.h"
 #include "designer/default_background.h"
 #include "designer/designer_model.h"
-#include "designer/track_pictures.h"
+#include "designer/canvas_render.h"
+#include "designer/picture_quality.h"
 
 namespace {
 
@@ -30,8 +31,8 @@ void BM_OneTrackPicture(benchmark::State& state) {
   for (auto _ : state) {
     std::string title = lum::G("第") + std::to_string(++n) + lum::G("首 曲目名称");
     m.change_label(m.track_label().id, [&](lum::DesignLabel& l) { l.caption = title; });
-    bool ok = lum::capture_jpeg(m, lum::CanvasKind::Design, folder + "t.bmp", folder + "t.jpg",
-                                lum::kBatchTrackPictureQuality);
+    lum::capture_canvas(m, lum::CanvasKind::Design, folder + "t.bmp");
+    bool ok = lum::bmp_to_jpeg(folder + "t.bmp", folder + "t.jpg", lum::kBatchTrackPictureQuality);
     if (!ok) state.SkipWithError("no JPEG written");
   }
 }

@@ -15,12 +15,12 @@
 #include "core/packed_record.h"
 #include "disc/admission_tools.h"
 #include "disc/admit_tracks.h"
-#include "disc/fit_to_placeholder.h"
 #include "disc/generate_project.h"
 #include "disc/make_disc.h"
-#include "disc/project_format.h"
-#include "disc/project_templates.h"
-#include "disc/template_placeholders.h"
+#include "project/fit_to_placeholder.h"
+#include "project/project_format.h"
+#include "project/project_templates.h"
+#include "project/template_placeholders.h"
 
 namespace {
 
@@ -120,20 +120,22 @@ void BM_ReplaceInOneScan(benchmark::State& state) {
 }
 BENCHMARK(BM_ReplaceInOneScan)->Arg(1)->Arg(1300000)->Unit(benchmark::kMillisecond);
 
-struct BenchWindow : lum::IDiscWindow {
+struct BenchWindow : lum::IDiscWindow, lum::IPictureStage {
   QuietPanel panel;
   lum::DiscOptions options() override { return {}; }
   lum::IWorkPanel& info_panel() override { return panel; }
-  void hide_handles() override {}
+  lum::IPictureStage& picture_stage() override { return *this; }
+  void pause(int) override {}
   void set_always_on_top(bool) override {}
-  void show_canvas(lum::DiscCanvas) override {}
+  void hide_handles() override {}
+  void show_canvas(lum::CanvasKind) override {}
   void set_track_label_visible(bool) override {}
   void set_track_caption(const std::string&) override {}
-  void set_canvas_picture(lum::DiscCanvas, const std::string&) override {}
-  bool capture_canvas(lum::DiscCanvas, const std::string&) override { return false; }
+  void set_canvas_picture(lum::CanvasKind, const std::string&) override {}
+  bool capture_canvas(lum::CanvasKind, const std::string&) override { return false; }
   std::string random_picture() override { return {}; }
   std::string track_picture(const std::string&) override { return {}; }
-  void pause(int) override {}
+  void process_events() override {}
 };
 
 struct SaveAs : NoDialogs {

@@ -8,7 +8,7 @@
 
 #include "app/app_discovery.h"
 #include "app/tool_provisioning.h"
-#include "platform/file_ops.h"
+#include "core/file_ops.h"
 #include "resources/encoder_archive.h"
 
 namespace {

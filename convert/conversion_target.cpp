@@ -4,6 +4,7 @@
 
 #include "core/encoding.h"
 #include "core/gbk_text.h"
+#include "core/output_tree.h"
 
 namespace lum {
 
@@ -35,33 +36,38 @@ bool m4a_form(const TrackForm& t) { return t.format_column == "aac" || t.format_
 bool pcm_form(const TrackForm& t) { return t.format_column == "pcm"; }
 
 const std::array<ConversionTarget, kTargetCount> kTargets{{
-    {TargetId::DtsCd, "DTS(CD)", "DTS(CD)/", "wav", "：正在转换为DTS CD格式，请耐心等候……",
+    {TargetId::DtsCd, "DTS(CD)", output_tree::kDtsCd, "wav", "：正在转换为DTS CD格式，请耐心等候……",
      EncoderKind::SurCodeDts, "", dts_cd_form},
-    {TargetId::DtsDvd, "DTS(DVD)", "DTS(DVD)/", "dts", "：正在转换为DTS DVD格式，请耐心等候……",
+    {TargetId::DtsDvd, "DTS(DVD)", output_tree::kDtsDvd, "dts", "：正在转换为DTS DVD格式，请耐心等候……",
      EncoderKind::Eac3to, " -1536 -resampleTo48000 -down6", dts_dvd_form},
-    {TargetId::Mlp, "MLP(DVD-Audio)", "MLP(DVD-Audio)/", "mlp", "：正在转换为MLP格式，请耐心等候……",
+    {TargetId::Mlp, "MLP(DVD-Audio)", output_tree::kMlp, "mlp", "：正在转换为MLP格式，请耐心等候……",
      EncoderKind::SurCodeMlp, "", mlp_form},
-    {TargetId::WavCd, "WAV(CD)", "WAV(CD)/", "wav",
+    {TargetId::WavCd, "WAV(CD)", output_tree::kWavCd, "wav",
      "：正在转换为立体声WAV（CD）格式，请耐心等候……", EncoderKind::Eac3to, kStereo16Options, wav_cd_form},
-    {TargetId::WavDvd, "WAV(DVD)", "WAV(DVD)/", "wav", "：正在转换为WAV（DVD）格式，请耐心等候……",
+    {TargetId::WavDvd, "WAV(DVD)", output_tree::kWavDvd, "wav", "：正在转换为WAV（DVD）格式，请耐心等候……",
      EncoderKind::Eac3toByRate, "", wav_dvd_form},
-    {TargetId::Ac3, "AC3", "AC3(DVD)/", "ac3", "：正在转换为AC3格式，请耐心等候……",
+    {TargetId::Ac3, "AC3", output_tree::kAc3, "ac3", "：正在转换为AC3格式，请耐心等候……",
      EncoderKind::Eac3to, " -448 -resampleTo48000 -down6", ac3_form},
-    {TargetId::Ape, "APE", "APE/", "ape", "：正在转换为APE格式，请耐心等候……",
+    {TargetId::Ape, "APE", output_tree::kApe, "ape", "：正在转换为APE格式，请耐心等候……",
      EncoderKind::StereoThenMac, " -c3000", ape_form},
-    {TargetId::Mp3, "MP3", "MP3/", "mp3", "：正在转换为MP3格式，请耐心等候……",
+    {TargetId::Mp3, "MP3", output_tree::kMp3, "mp3", "：正在转换为MP3格式，请耐心等候……",
      EncoderKind::StereoThenLame, " -b320", mp3_form},
-    {TargetId::Flac, "FLAC", "FLAC/", "flac", "：正在转换为FLAC格式，请耐心等候……",
+    {TargetId::Flac, "FLAC", output_tree::kFlac, "flac", "：正在转换为FLAC格式，请耐心等候……",
      EncoderKind::Eac3to, "", flac_form},
-    {TargetId::M4a, "M4A(AAC)", "M4A/", "m4a", "：正在转换为AAC格式，请耐心等候……",
+    {TargetId::M4a, "M4A(AAC)", output_tree::kM4a, "m4a", "：正在转换为AAC格式，请耐心等候……",
      EncoderKind::Eac3to, "", m4a_form},
-    {TargetId::Pcm, "PCM", "PCM/", "pcm", "：正在转换为PCM格式，请耐心等候……",
+    {TargetId::Pcm, "PCM", output_tree::kPcm, "pcm", "：正在转换为PCM格式，请耐心等候……",
      EncoderKind::Eac3to, "", pcm_form},
 }};
 
 }  // namespace
 
 std::string ConversionTarget::progress_text() const { return G(progress_utf8); }
+
+std::string ConversionTarget::output_file(const std::string& output_root,
+                                          const std::string& name) const {
+  return output_root + G(subfolder) + name + "." + extension;
+}
 
 const std::array<ConversionTarget, kTargetCount>& conversion_targets() { return kTargets; }
 

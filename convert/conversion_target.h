@@ -5,13 +5,10 @@
 #include <array>
 #include <string>
 
+#include "core/target_id.h"
 #include "probe/stream_info.h"
 
 namespace lum {
-
-enum class TargetId : int {
-  DtsCd = 1, DtsDvd, Mlp, WavCd, WavDvd, Ac3, Ape, Mp3, Flac, M4a, Pcm,
-};
 
 // How a target is encoded when the source is not already in form.
 enum class EncoderKind {
@@ -41,6 +38,8 @@ struct ConversionTarget {
   bool (*already_in_form)(const TrackForm&);
 
   int index() const { return static_cast<int>(id); }
+  // output_root + subfolder + name + "." + extension.
+  std::string output_file(const std::string& output_root, const std::string& name) const;
   std::string progress_text() const;  // GBK
 };
 
@@ -53,6 +52,9 @@ inline constexpr const char* kStereo16Options = " -downStereo -resampleTo44100 -
 const std::array<ConversionTarget, kTargetCount>& conversion_targets();
 // `index` 1..11.
 const ConversionTarget& conversion_target(int index);
+inline const ConversionTarget& conversion_target(TargetId id) {
+  return conversion_target(static_cast<int>(id));
+}
 inline bool is_target_index(int index) { return index >= 1 && index <= kTargetCount; }
 
 }  // namespace lum

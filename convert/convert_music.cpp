@@ -9,13 +9,13 @@
 #include "convert/output_format.h"
 #include "convert/tool_commands.h"
 #include "core/encoding.h"
+#include "core/file_ops.h"
 #include "core/long_command.h"
 #include "core/paths.h"
 #include "core/progress_feed.h"
 #include "core/stop_aware_runner.h"
 #include "core/track_title.h"
 #include "musiclist/open_or_tell.h"
-#include "platform/file_ops.h"
 #include "probe/eac3to_probe.h"
 #include "probe/stream_columns.h"
 #include "probe/tranzcode_probe.h"
@@ -37,7 +37,7 @@ class ConversionRun {
         surcode_(surcode),
         runner_(ctx.runner, ctx.state.stop_requested),
         tools_(ctx.state.tools_folder()),
-        folder_(ctx.state.output_root + target.subfolder),
+        folder_(ctx.state.output_root + G(target.subfolder)),
         temp_wav_(folder_ + kTempWavName),
         leftovers_(encoder_folders(ctx.state.output_root)) {}
 

@@ -2,7 +2,8 @@
 
 #include "convert/conversion_target.h"
 #include "core/encoding.h"
-#include "platform/file_ops.h"
+#include "core/file_ops.h"
+#include "core/output_tree.h"
 
 namespace lum {
 
@@ -17,11 +18,13 @@ std::vector<std::string> text_files_in(const std::string& folder) {
 
 }  // namespace
 
-std::string tracks_folder(const std::string& output_root) { return output_root + G("音轨/"); }
+std::string tracks_folder(const std::string& output_root) {
+  return output_tree::folder(output_root, output_tree::kTracks);
+}
 
 std::vector<std::string> encoder_folders(const std::string& output_root) {
   std::vector<std::string> folders;
-  for (const auto& t : conversion_targets()) folders.push_back(output_root + t.subfolder);
+  for (const auto& t : conversion_targets()) folders.push_back(output_root + G(t.subfolder));
   folders.push_back(tracks_folder(output_root));
   return folders;
 }

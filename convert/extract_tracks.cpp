@@ -6,16 +6,16 @@
 #include "convert/list_column.h"
 #include "convert/tool_commands.h"
 #include "core/encoding.h"
+#include "core/file_ops.h"
 #include "core/long_command.h"
 #include "core/progress_feed.h"
 #include "core/stop_aware_runner.h"
 #include "core/track_title.h"
-#include "platform/file_ops.h"
+#include "musiclist/empty_list.h"
+#include "musiclist/open_or_tell.h"
 #include "probe/eac3to_probe.h"
 #include "probe/tranzcode_probe.h"
 #include "probe/tranzcode_report.h"
-#include "musiclist/empty_list.h"
-#include "musiclist/open_or_tell.h"
 
 namespace lum {
 

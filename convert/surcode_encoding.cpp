@@ -8,8 +8,10 @@
 #include "convert/tool_commands.h"
 #include "core/encoding.h"
 #include "core/event_wait.h"
+#include "convert/conversion_target.h"
+#include "core/file_ops.h"
+#include "core/output_tree.h"
 #include "core/paths.h"
-#include "platform/file_ops.h"
 #include "platform/registry_delete.h"
 
 namespace lum {
@@ -23,16 +25,15 @@ struct SurCodeApp {
   AppKind kind;
   const char* window_title;
   const char* registry_key;
-  const char* subfolder;  // UTF-8
-  const char* extension;
+  TargetId target;  // where the output goes and how it is named
   const char* extracting;  // progress texts after the title, UTF-8
   const char* encoding;
 };
 
-const SurCodeApp kDtsApp{AppKind::SurCodeCdProDts, kDtsWindowTitle, kDtsOptionsKey, "DTS(CD)/",
-                         "wav", "：正在提取音轨数据……", "：正在转为DTS CD格式，请耐心等候……"};
-const SurCodeApp kMlpApp{AppKind::SurCodeMlp, kMlpWindowTitle, kMlpOptionsKey, "MLP(DVD-Audio)/",
-                         "mlp", "：正提取音轨数据……", "：正在转为MLP格式，请耐心等候……"};
+const SurCodeApp kDtsApp{AppKind::SurCodeCdProDts, kDtsWindowTitle, kDtsOptionsKey, TargetId::DtsCd,
+                         "：正在提取音轨数据……", "：正在转为DTS CD格式，请耐心等候……"};
+const SurCodeApp kMlpApp{AppKind::SurCodeMlp, kMlpWindowTitle, kMlpOptionsKey, TargetId::Mlp,
+                         "：正提取音轨数据……", "：正在转为MLP格式，请耐心等候……"};
 
 constexpr int kStartPauseMs = 500;
 constexpr int kLookupPauseMs = 100;
@@ -74,8 +75,8 @@ class SurCodeRun {
         app_(app),
         desktop_(ctx.platform.desktop()),
         title_(std::move(title)),
-        tracks_(ctx.state.output_root + G("音轨/")),
-        output_(ctx.state.output_root + G(app.subfolder) + title_ + "." + app.extension) {}
+        tracks_(output_tree::folder(ctx.state.output_root, output_tree::kTracks)),
+        output_(conversion_target(app.target).output_file(ctx.state.output_root, title_)) {}
 
   bool run(const ToolCommand& extraction, bool mlp) {
     say(title_ + G(app_.extracting));
@@ -156,7 +157,7 @@ class SurCodeRun {
   }
   void write_options(bool mlp) {
     write_string("WAVEFILE7", output_);
-    write_string("AC3FILELOCATION", ctx_.state.output_root + G("音轨/"));
+    write_string("AC3FILELOCATION", output_tree::folder(ctx_.state.output_root, output_tree::kTracks));
     write_string("WAVEFILELOCATION", tracks_);
     if (mlp) {
       for (const char* name : {"VERIFYWHILEENCODING", "LASTFILTERINDEX", "DOWNMIX",
@@ -256,7 +257,7 @@ bool encode_with_surcode_dts(SurCodeContext& ctx, const std::string& source,
                              const std::string& title) {
   SurCodeRun run(ctx, kDtsApp, title);
   return run.run(surcode_dts_extraction_command(ctx.state.tools_folder(), source,
-                                         ctx.state.output_root + G("音轨/"), title),
+                                         output_tree::folder(ctx.state.output_root, output_tree::kTracks), title),
           false);
 }
 
@@ -264,7 +265,7 @@ bool encode_with_surcode_mlp(SurCodeContext& ctx, const std::string& source,
                              const std::string& title, long long sample_rate_hz) {
   SurCodeRun run(ctx, kMlpApp, title);
   return run.run(surcode_mlp_extraction_command(ctx.state.tools_folder(), source,
-                                         ctx.state.output_root + G("音轨/"), title,
+                                         output_tree::folder(ctx.state.output_root, output_tree::kTracks), title,
                                          sample_rate_hz),
           true);
 }

@@ -1,11 +1,11 @@
 #include "convert/tidy_track_names.h"
 
 #include "core/encoding.h"
+#include "core/file_ops.h"
 #include "core/gbk_text.h"
 #include "core/long_command.h"
 #include "core/paths.h"
 #include "core/track_title.h"
-#include "platform/file_ops.h"
 #include "musiclist/empty_list.h"
 
 namespace lum {

@@ -2,6 +2,7 @@
 
 #include "convert/conversion_target.h"
 
+#include "core/encoding.h"
 #include "core/paths.h"
 
 namespace lum {
@@ -89,7 +90,7 @@ ToolCommand disc_track_command(const std::string& tools, DiscTrackFormat format,
   // Where each goes, and how, is the conversion targets' table; only WAV
   // for a disc is made otherwise (48 kHz always, 16 bits where asked).
   auto output = [&](TargetId id, const char* extension) {
-    return output_root + conversion_target(static_cast<int>(id)).subfolder + name + extension;
+    return output_root + G(conversion_target(id).subfolder) + name + extension;
   };
   std::string out, options;
   switch (format) {

@@ -5,16 +5,9 @@
 #include <string>
 #include <vector>
 
-namespace lum {
+#include "core/app_kind.h"
 
-// Positions in `discovered_app_paths`.
-enum class AppKind : int {
-  SurCodeCdProDts = 1,
-  SurCodeDvdDts = 2,
-  SurCodeMlp = 3,
-  DiscWelderChrome = 4,
-  DvdLabPro = 5,
-};
+namespace lum {
 
 struct GlobalState {
   std::string drive_root;   // ends with the separator
@@ -22,7 +15,7 @@ struct GlobalState {
   bool stop_requested = false;
   bool command_running = false;  // a long command is under way (LongCommand)
   std::vector<std::string> disc_track_paths;
-  std::array<std::string, 5> discovered_app_paths;
+  std::array<std::string, kAppKindCount> discovered_app_paths;
   std::vector<std::string> format_descriptions;
   std::string format_help_page;
   // The picture designer's memory across openings of the disc window: the

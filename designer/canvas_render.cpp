@@ -6,7 +6,7 @@
 #include <QImageWriter>
 
 #include "core/encoding.h"
-#include "platform/file_ops.h"
+#include "core/file_ops.h"
 
 namespace lum {
 

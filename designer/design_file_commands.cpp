@@ -1,11 +1,11 @@
 #include "designer/design_file_commands.h"
 
 #include "core/encoding.h"
+#include "core/file_ops.h"
 #include "core/paths.h"
 #include "designer/canvas_render.h"
 #include "designer/design_cipher.h"
 #include "designer/design_file.h"
-#include "platform/file_ops.h"
 
 namespace lum {
 

@@ -1,7 +1,7 @@
 #include "disc/admission_tools.h"
 
+#include "core/file_ops.h"
 #include "disc/convert_for_disc.h"
-#include "platform/file_ops.h"
 #include "probe/eac3to_probe.h"
 #include "probe/tranzcode_probe.h"
 

@@ -1,15 +1,15 @@
 #include "disc/admit_tracks.h"
 
 #include "core/encoding.h"
+#include "core/file_ops.h"
 #include "core/gbk_text.h"
 #include "core/paths.h"
 #include "core/track_title.h"
 #include "disc/disc_folder.h"
 #include "disc/disc_format.h"
-#include "disc/fit_to_placeholder.h"
-#include "disc/template_placeholders.h"
-#include "platform/file_ops.h"
 #include "probe/tranzcode_report.h"
+#include "project/fit_to_placeholder.h"
+#include "project/template_placeholders.h"
 
 namespace lum {
 
@@ -22,8 +22,10 @@ DiscTrack disc_track_for(DiscKind kind, int number, const std::string& source_pa
                          const std::string& disc_folder) {
   DiscTrack t;
   t.source_path = source_path;
-  t.project_path = fit_to_placeholder(track_path_placeholder(kind, number),
-                                      tracks_subfolder() + disc_track_name(number, source_path));
+  t.number = number;
+  t.name = disc_track_name(number, source_path);
+  t.project_path =
+      fit_to_placeholder(track_path_placeholder(kind, number), tracks_subfolder() + t.name);
   t.disc_path = disc_folder + t.project_path;
   return t;
 }

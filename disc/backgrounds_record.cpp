@@ -1,8 +1,8 @@
 #include "disc/backgrounds_record.h"
 
+#include "core/file_ops.h"
 #include "core/gbk_text.h"
 #include "core/paths.h"
-#include "platform/file_ops.h"
 
 namespace lum {
 

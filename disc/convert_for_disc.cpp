@@ -4,8 +4,9 @@
 
 #include "convert/conversion_target.h"
 #include "convert/tool_commands.h"
-#include "disc/dvd_video_lpcm.h"
-#include "platform/file_ops.h"
+#include "core/encoding.h"
+#include "core/file_ops.h"
+#include "project/dvd_video_lpcm.h"
 
 namespace lum {
 
@@ -35,13 +36,13 @@ std::string convert_track_for_disc(IToolRunner& runner, ISurCodeEncoder& surcode
   const bool is_mlp = target == TargetId::Mlp;
   const std::optional<DiscTrackFormat> console = console_format(target);
   if (!is_mlp && !console) return {};
-  const ConversionTarget& t = conversion_target(static_cast<int>(target));
+  const ConversionTarget& t = conversion_target(target);
 
   const std::string& root = state.output_root;
   const std::string tools = state.tools_folder();
   const std::string temp_wav = root + kTempWavName;
-  const std::string out = root + t.subfolder + kName + "." + t.extension;
-  const std::string downmix_wav = root + t.subfolder + kName + ".wav";
+  const std::string out = t.output_file(root, kName);
+  const std::string downmix_wav = root + G(t.subfolder) + kName + ".wav";
   const bool downmix = sound == SoundType::Stereo && channels >= 3;
   if (source == temp_wav || source == out || (is_mlp && downmix && source == downmix_wav))
     return {};

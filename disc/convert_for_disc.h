@@ -5,7 +5,7 @@
 #include "convert/i_surcode_encoder.h"
 #include "core/global_state.h"
 #include "core/i_tool_runner.h"
-#include "disc/disc_kind.h"
+#include "disc/disc_choices.h"
 
 namespace lum {
 

@@ -1,9 +1,10 @@
 #include "disc/disc_folder.h"
 
+#include "project/disc_folder_layout.h"
 #include "core/encoding.h"
+#include "core/file_ops.h"
 #include "core/gbk_text.h"
 #include "core/paths.h"
-#include "platform/file_ops.h"
 
 namespace lum {
 
@@ -62,8 +63,8 @@ std::string disc_file_filter(DiscKind kind) {
   return G(k.kind_name) + "|*" + k.project_extension;
 }
 
-std::string tracks_subfolder() { return G("曲目/"); }
-std::string pictures_subfolder() { return G("图片/"); }
+std::string tracks_subfolder() { return G(disc_layout::kTracks); }
+std::string pictures_subfolder() { return G(disc_layout::kPictures); }
 std::string disc_tracks_folder(const std::string& disc_folder) {
   return disc_folder + tracks_subfolder();
 }
@@ -73,13 +74,12 @@ std::string disc_pictures_folder(const std::string& disc_folder) {
 
 std::string track_list_text(const std::vector<DiscTrack>& tracks) {
   std::string list;
-  for (size_t i = 0; i < tracks.size(); ++i)
-    list += disc_track_name(static_cast<int>(i) + 1, tracks[i].source_path) + "\r\n";
+  for (const DiscTrack& track : tracks) list += track.name + "\r\n";
   return list;
 }
 
 bool write_track_list(const std::string& disc_folder, const std::vector<DiscTrack>& tracks) {
-  return fs::write_file(disc_tracks_folder(disc_folder) + G("曲目列表.txt"),
+  return fs::write_file(disc_tracks_folder(disc_folder) + G(disc_layout::kTrackList),
                         track_list_text(tracks));
 }
 

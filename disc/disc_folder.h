@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "disc/disc_kind.h"
 #include "disc/disc_track.h"
+#include "project/disc_kind.h"
 
 namespace lum {
 

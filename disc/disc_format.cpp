@@ -4,7 +4,7 @@
 
 #include "core/encoding.h"
 #include "core/gbk_text.h"
-#include "disc/dvd_video_lpcm.h"
+#include "project/dvd_video_lpcm.h"
 
 namespace lum {
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "disc/disc_kind.h"
+#include "disc/disc_choices.h"
 #include "probe/stream_info.h"
 
 namespace lum {

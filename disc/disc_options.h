@@ -3,7 +3,7 @@
 // reads them once when it starts; the auto-convert switch is read again per
 // track, so the window stays the source of truth for it.
 #include "designer/picture_mode.h"
-#include "disc/disc_kind.h"
+#include "disc/disc_choices.h"
 
 namespace lum {
 

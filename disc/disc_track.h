@@ -6,6 +6,10 @@ namespace lum {
 
 struct DiscTrack {
   std::string source_path;  // the music file it came from (GBK)
+  int number = 0;           // on the disc, from 1
+  // Its name on the disc: the number, "." and the tidied title of the music
+  // file ("01.Title"), as the track list, the menu and the pictures show it.
+  std::string name;
   // The copy as the project names it: relative to the disc folder, without
   // its extension, exactly as long as the template's track-path placeholder
   // ("曲目/01.Title" and blanks). Relative, so that the name and its

@@ -1,9 +1,9 @@
 #include "disc/generate_project.h"
 
 #include "core/encoding.h"
-#include "disc/fit_to_placeholder.h"
-#include "disc/picture_phase.h"
-#include "disc/template_placeholders.h"
+#include "disc/disc_pictures.h"
+#include "project/fit_to_placeholder.h"
+#include "project/template_placeholders.h"
 
 namespace lum {
 
@@ -23,11 +23,10 @@ std::string replaced(std::string text, const std::string& find, const std::strin
 
 void disc_welder_steps(const ProjectRequest& r, std::vector<Replacement>& steps) {
   namespace ph = placeholder;
-  for (size_t i = 0; i < r.tracks.size(); ++i) {
-    const int t = static_cast<int>(i) + 1;
-    const DiscTrack& track = r.tracks[i];
+  for (const DiscTrack& track : r.tracks) {
+    const int t = track.number;
     const std::string title = ph::wld_track_title(t);
-    steps.push_back({title, fit_to_placeholder(title, disc_track_name(t, track.source_path)), {}});
+    steps.push_back({title, fit_to_placeholder(title, track.name), {}});
     steps.push_back({ph::wld_track_path(t), track.project_path, {}});
     steps.push_back({ph::wld_track_picture(t), wld_track_picture_name(track), {}});
   }
@@ -51,10 +50,9 @@ void dvd_lab_steps(const ProjectRequest& r, std::vector<Replacement>& steps) {
     steps.push_back({replaced(ph::credit_line(), ph::kDalTrackExtension, extension),
                      ph::credit_line(), {}});
   }
-  for (size_t i = 0; i < r.tracks.size(); ++i) {
-    const int t = static_cast<int>(i) + 1;
-    const DiscTrack& track = r.tracks[i];
-    const std::string name = disc_track_name(t, track.source_path);
+  for (const DiscTrack& track : r.tracks) {
+    const int t = track.number;
+    const std::string& name = track.name;
     const std::string label = ph::dal_track_label(t);
     steps.push_back({label, fit_to_placeholder(label, name), size_t{1}});
     // The song placeholders are all alike: each takes the next one.

@@ -7,7 +7,7 @@
 #include "core/i_work_panel.h"
 #include "disc/disc_options.h"
 #include "disc/disc_track.h"
-#include "disc/project_buffer.h"
+#include "project/project_buffer.h"
 
 namespace lum {
 

@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "disc/disc_kind.h"
+#include "disc/disc_choices.h"
 
 namespace lum {
 

@@ -1,21 +1,22 @@
 #include "disc/make_disc.h"
 
 
+#include "core/output_tree.h"
 #include "convert/encoder_leftovers.h"
 #include "convert/output_format.h"
 #include "core/encoding.h"
+#include "core/file_ops.h"
 #include "core/gbk_text.h"
 #include "core/long_command.h"
-#include "core/progress_feed.h"
 #include "core/paths.h"
+#include "core/progress_feed.h"
 #include "disc/admit_tracks.h"
 #include "disc/backgrounds_record.h"
 #include "disc/disc_folder.h"
 #include "disc/disc_format.h"
 #include "disc/generate_project.h"
-#include "disc/picture_phase.h"
+#include "disc/disc_pictures.h"
 #include "musiclist/music_list.h"
-#include "platform/file_ops.h"
 
 namespace lum {
 
@@ -37,7 +38,7 @@ class DiscMaking {
     kind_ = &disc_kind_info(options_.kind);
     check_applications();
     if (!choose_disc_folder()) return {};
-    window_.hide_handles();
+    window_.picture_stage().hide_handles();
     panel_.show();
 
     // Log files that the encoders leave while tracks are converted.
@@ -72,9 +73,9 @@ class DiscMaking {
     if (!backgrounds.empty()) record.remove_earlier_pictures(backgrounds);
     std::string cover;
     if (has_pictures() || !is_dvd_lab()) {
-      PicturePhase phase{window_, ctx_.state.output_root, disc_folder_, options_, backgrounds,
-                         record};
-      cover = phase.run(tracks_);
+      DiscPictures pictures{window_, ctx_.state.output_root, disc_folder_, options_, backgrounds,
+                            record};
+      cover = pictures.make(tracks_);
     }
 
     ProjectRequest request{options_, tracks_, disc_folder_, disc_name_, cover};
@@ -115,7 +116,7 @@ class DiscMaking {
   bool choose_disc_folder() {
     const std::string chosen =
         ctx_.dialogs.save_file(G("输入保存光盘文件名："), disc_file_filter(options_.kind),
-                               ctx_.state.output_root + G("光盘/"), "");
+                               output_tree::folder(ctx_.state.output_root, output_tree::kDiscs), "");
     if (chosen.empty() || disc_name_from(file_name_of(chosen)).empty()) return false;
     const DiscPlace place = disc_place_from(chosen);
     if (!place.refusal.empty()) {
@@ -176,7 +177,7 @@ class DiscMaking {
 
   void close() {
     panel_.hide();
-    window_.show_canvas(DiscCanvas::Design);
+    window_.picture_stage().show_canvas(CanvasKind::Design);
     panel_.process_events();
   }
 

@@ -13,7 +13,7 @@
 #include "disc/i_file_copier.h"
 #include "disc/i_track_converter.h"
 #include "disc/i_track_probe.h"
-#include "disc/template_library.h"
+#include "project/template_library.h"
 
 namespace lum {
 

@@ -20,8 +20,8 @@
 #include "designer/design_cipher.h"
 #include "designer/design_file.h"
 #include "designer/design_label.h"
-#include "disc/project_format.h"
-#include "disc/project_templates.h"
+#include "project/project_format.h"
+#include "project/project_templates.h"
 
 namespace {
 

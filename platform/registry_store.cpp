@@ -6,9 +6,9 @@
 #include <utility>
 
 #include "core/encoding.h"
+#include "core/file_ops.h"
 #include "core/gbk_text.h"
 #include "core/paths.h"
-#include "platform/file_ops.h"
 
 namespace lum {
 

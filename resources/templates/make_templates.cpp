@@ -4,7 +4,7 @@
 #include <fstream>
 #include <string>
 
-#include "disc/project_templates.h"
+#include "project/project_templates.h"
 
 namespace {
 

@@ -19,8 +19,8 @@
 #include "app/work_panel.h"
 #include "convert/conversion_target.h"
 #include "core/encoding.h"
+#include "core/file_ops.h"
 #include "disc_window_doubles.h"
-#include "platform/file_ops.h"
 #include "support/temp_folder.h"
 
 namespace lum::testing {
@@ -100,13 +100,13 @@ TEST(DiscWindowMaker, PicturesComeFromTheDesignersPool) {
   GlobalState& state = d.state;
   DiscWindow window(d.context());
   DiscWindowMaker view(window);
-  EXPECT_EQ(view.random_picture(), "");
-  EXPECT_EQ(view.track_picture("/music/a.dts"), "");
+  EXPECT_EQ(view.picture_stage().random_picture(), "");
+  EXPECT_EQ(view.picture_stage().track_picture("/music/a.dts"), "");
   state.picture_pool = {"/pics/b.jpg", "/pics/a.jpg", "/pics/sub/a.bmp"};
-  EXPECT_EQ(view.track_picture("/music/a.dts"), "/pics/a.jpg");
-  EXPECT_EQ(view.track_picture("/music/c.dts"), "");
+  EXPECT_EQ(view.picture_stage().track_picture("/music/a.dts"), "/pics/a.jpg");
+  EXPECT_EQ(view.picture_stage().track_picture("/music/c.dts"), "");
   for (int i = 0; i < 20; ++i) {
-    const std::string r = view.random_picture();
+    const std::string r = view.picture_stage().random_picture();
     EXPECT_NE(std::find(state.picture_pool.begin(), state.picture_pool.end(), r),
               state.picture_pool.end())
         << r;

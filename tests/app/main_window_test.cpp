@@ -21,7 +21,7 @@
 #include "app/music_list_view.h"
 #include "app/window_fixture.h"
 #include "core/encoding.h"
-#include "platform/file_ops.h"
+#include "core/file_ops.h"
 
 namespace lum::testing {
 namespace {

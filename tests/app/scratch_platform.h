@@ -6,8 +6,8 @@
 #include <string>
 
 #include "core/encoding.h"
+#include "core/file_ops.h"
 #include "core/global_state.h"
-#include "platform/file_ops.h"
 #include "platform/platform.h"
 #include "support/temp_folder.h"
 #include "support/wait_for_file.h"

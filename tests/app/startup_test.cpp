@@ -11,7 +11,7 @@
 #include "app/skin.h"
 #include "app/window_fixture.h"
 #include "core/encoding.h"
-#include "platform/file_ops.h"
+#include "core/file_ops.h"
 
 namespace lum::testing {
 namespace {

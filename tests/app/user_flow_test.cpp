@@ -8,7 +8,7 @@
 #include <cstdio>
 
 #include "core/encoding.h"
-#include "platform/file_ops.h"
+#include "core/file_ops.h"
 #include "support/media_fixtures.h"
 #include "window_fixture.h"
 

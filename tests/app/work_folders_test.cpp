@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "core/encoding.h"
+#include "core/file_ops.h"
 #include "core/packed_record.h"
-#include "platform/file_ops.h"
 #include "support/scripted_dialogs.h"
 #include "support/temp_folder.h"
 

@@ -11,11 +11,11 @@
 #include <optional>
 
 #include "app/music_list_view.h"
+#include "core/file_ops.h"
 #include "core/tool_runner.h"
-#include "platform/file_ops.h"
+#include "musiclist/music_commands.h"
 #include "support/media_fixtures.h"
 #include "support/tool_runner_doubles.h"
-#include "musiclist/music_commands.h"
 #include "window_fixture.h"
 
 namespace lum::testing {

@@ -9,11 +9,11 @@
 #include <map>
 #include <tuple>
 
+#include "core/file_ops.h"
 #include "disc_fixture.h"
 #include "dvd_audio_reader.h"
 #include "model/aob_packer.h"
 #include "model/audio_zone.h"
-#include "platform/file_ops.h"
 #include "support/media_fixtures.h"
 #include "support/temp_folder.h"
 

@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "core/encoding.h"
-#include "disc/fit_to_placeholder.h"
-#include "disc/project_format.h"
-#include "disc/project_templates.h"
-#include "disc/template_placeholders.h"
-#include "platform/file_ops.h"
+#include "core/file_ops.h"
+#include "project/fit_to_placeholder.h"
+#include "project/project_format.h"
+#include "project/project_templates.h"
+#include "project/template_placeholders.h"
 #include "support/build_tree.h"
 #include "support/media_fixtures.h"
 

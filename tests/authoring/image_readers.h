@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "core/encoding.h"
+#include "core/file_ops.h"
 #include "disc_fixture.h"
-#include "platform/file_ops.h"
 
 namespace lumauth::test {
 

@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "core/encoding.h"
+#include "core/file_ops.h"
 #include "designer/default_background.h"
 #include "designer_fixture.h"
-#include "platform/file_ops.h"
 
 namespace lum {
 namespace {

@@ -13,11 +13,11 @@
 #include <thread>
 
 #include "core/encoding.h"
+#include "core/file_ops.h"
 #include "core/gbk_text.h"
 #include "designer/canvas_render.h"
 #include "designer/design_cipher.h"
 #include "designer/design_file_commands.h"
-#include "platform/file_ops.h"
 #include "support/scripted_dialogs.h"
 #include "support/temp_folder.h"
 

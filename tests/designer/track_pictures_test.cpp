@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "core/encoding.h"
+#include "core/file_ops.h"
 #include "designer/canvas_render.h"
 #include "designer_fixture.h"
-#include "platform/file_ops.h"
 #include "support/jpeg_quality.h"
 
 namespace lum {
@@ -89,19 +89,26 @@ TEST_F(TrackPictures, ModeFourShowsThePictureAndItsStripWithoutLabels) {
 TEST_F(TrackPictures, PoolModesPutTheTracksPictureOrKeepTheLastOne) {
   std::vector<std::string> pool = {picture("p/A.png", Qt::red), picture("p/B.png", Qt::blue)};
   m.set_picture(CanvasKind::Design, QImage(QString::fromStdString(picture("g.png", Qt::gray))));
-  prepare_track_picture(m, PictureMode::TrackBackground, "/m/B.wav", "B", pool);
-  EXPECT_EQ(m.canvas(CanvasKind::Design).picture.pixel(1, 1), qRgb(0, 0, 255));
-  prepare_track_picture(m, PictureMode::TrackBackground, "/m/C.wav", "C", pool);
-  EXPECT_EQ(m.canvas(CanvasKind::Design).picture.pixel(1, 1), qRgb(0, 0, 255));
-  EXPECT_EQ(m.track_label().caption, "C");
-  prepare_track_picture(m, PictureMode::RandomBackground, "/m/C.wav", "C", {});
-  EXPECT_EQ(m.canvas(CanvasKind::Design).picture.pixel(1, 1), qRgb(0, 0, 255));
-  prepare_track_picture(m, PictureMode::RandomBackground, "/m/C.wav", "C", {pool[0]});
-  EXPECT_EQ(m.canvas(CanvasKind::Design).picture.pixel(1, 1), qRgb(255, 0, 0));
-  prepare_track_picture(m, PictureMode::TrackPicture, "/m/B.wav", "B", pool);
-  EXPECT_EQ(m.canvas(CanvasKind::Picture).picture.pixel(1, 1), qRgb(0, 0, 255));
-  prepare_track_picture(m, PictureMode::SingleBackground, "/m/A.wav", "A", pool);
-  EXPECT_EQ(m.canvas(CanvasKind::Design).picture.pixel(1, 1), qRgb(255, 0, 0));
+  // In turn on the same designer: each run starts from what the last left.
+  struct {
+    PictureMode mode;
+    const char* track;
+    std::vector<std::string> pool;
+    CanvasKind canvas;
+    QRgb background;
+  } cases[] = {
+      {PictureMode::TrackBackground, "/m/B.wav", pool, CanvasKind::Design, qRgb(0, 0, 255)},
+      {PictureMode::TrackBackground, "/m/C.wav", pool, CanvasKind::Design, qRgb(0, 0, 255)},
+      {PictureMode::RandomBackground, "/m/C.wav", {}, CanvasKind::Design, qRgb(0, 0, 255)},
+      {PictureMode::RandomBackground, "/m/C.wav", {pool[0]}, CanvasKind::Design, qRgb(255, 0, 0)},
+      {PictureMode::TrackPicture, "/m/B.wav", pool, CanvasKind::Picture, qRgb(0, 0, 255)},
+      {PictureMode::SingleBackground, "/m/A.wav", pool, CanvasKind::Design, qRgb(255, 0, 0)},
+  };
+  for (const auto& c : cases) {
+    run(c.mode, {c.track}, c.pool);
+    EXPECT_EQ(m.canvas(c.canvas).picture.pixel(1, 1), c.background) << c.track;
+    EXPECT_EQ(m.track_label().caption, std::string(c.track).substr(3, 1));
+  }
 }
 
 }  // namespace

@@ -4,8 +4,8 @@
 
 #include "core/gbk_text.h"
 #include "disc/disc_format.h"
-#include "disc/template_placeholders.h"
 #include "disc_fixture.h"
+#include "project/template_placeholders.h"
 
 namespace lum {
 namespace {

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "core/file_ops.h"
 #include "core/gbk_text.h"
-#include "platform/file_ops.h"
 #include "support/temp_folder.h"
 #include "support/tool_runner_doubles.h"
 

@@ -9,9 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "convert/conversion_target.h"
 #include "core/encoding.h"
+#include "core/file_ops.h"
 #include "disc/admit_tracks.h"
-#include "platform/file_ops.h"
 #include "support/recording_work_panel.h"
 #include "support/scripted_dialogs.h"
 #include "support/temp_folder.h"

@@ -3,13 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "core/encoding.h"
+#include "core/file_ops.h"
 #include "core/gbk_text.h"
 #include "disc/admit_tracks.h"
-#include "disc/fit_to_placeholder.h"
-#include "disc/picture_phase.h"
-#include "disc/project_format.h"
-#include "disc/template_placeholders.h"
-#include "platform/file_ops.h"
+#include "disc/disc_pictures.h"
+#include "project/fit_to_placeholder.h"
+#include "project/project_format.h"
+#include "project/template_placeholders.h"
 #include "support/recording_work_panel.h"
 #include "support/temp_folder.h"
 #include "test_library.h"
@@ -197,7 +197,7 @@ TEST(GenerateProject, ADvdAudioDiscOfThreeTracks) {
     EXPECT_EQ(audio[t - 1], r.tracks[t - 1].project_path + ".mlp");
     const std::string picture = pictures[t - 1];
     EXPECT_EQ(r.disc_folder + picture,
-              track_picture_path(DiscKind::DvdAudio, r.disc_folder, r.tracks[t - 1], t) + ".jpg");
+              track_picture_path(DiscKind::DvdAudio, r.disc_folder, r.tracks[t - 1]) + ".jpg");
     EXPECT_EQ(picture.rfind(G("图片/") + "0" + std::to_string(t) + ".", 0), 0u);
     EXPECT_EQ(picture.size(), 94u);
   }

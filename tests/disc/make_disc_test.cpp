@@ -8,18 +8,18 @@
 #include "convert/conversion_target.h"
 #include "core/gbk_text.h"
 #include "disc/admission_tools.h"
+#include "disc/admit_tracks.h"
 #include "disc/disc_folder.h"
 #include "disc/disc_format.h"
-#include "disc/admit_tracks.h"
-#include "disc/fit_to_placeholder.h"
-#include "disc/project_format.h"
-#include "disc/template_placeholders.h"
 #include "disc_fixture.h"
+#include "project/fit_to_placeholder.h"
+#include "project/project_format.h"
+#include "project/template_placeholders.h"
 #include "recording_disc_window.h"
-#include "test_library.h"
 #include "support/jpeg_quality.h"
 #include "support/recording_shell.h"
 #include "support/tool_runner_doubles.h"
+#include "test_library.h"
 
 namespace lum {
 namespace {
@@ -285,7 +285,7 @@ TEST_F(MakeDisc, PicturesFollowThePictureMode) {
                                                              G("封面.jpg")}));
     EXPECT_EQ(files_in(backgrounds), files_in(pictures)) << c.mode;
     EXPECT_FALSE(window.on_top);
-    EXPECT_EQ(window.shown, DiscCanvas::Design);
+    EXPECT_EQ(window.shown, CanvasKind::Design);
   }
   EXPECT_TRUE(is_720_by_576_jpeg(backgrounds + "01.A.jpg"));
   // The cover at quality 100, the track pictures at 97.
@@ -300,9 +300,9 @@ TEST_F(MakeDisc, ThePicturePhaseRunsInItsOrder) {
   add("a.dts", kDts51);
   make();
   const std::vector<std::string> expected{
-      "hide handles", "on top", "show design", "pause 500", "hide track label", "capture",
-      "show track label", "show picture", "caption 01.A", "capture", "not on top", "show design",
-      "show design"};
+      "hide handles", "pause 500", "on top", "hide handles", "show design", "hide track label",
+      "capture", "show track label", "show picture", "caption 01.A", "capture", "not on top",
+      "show design", "show design"};
   EXPECT_EQ(window.calls, expected);
   const auto& texts = window.panel.texts;
   EXPECT_NE(std::find(texts.begin(), texts.end(), G("准备制作并添加音乐光盘封面和曲目背景图片……")),

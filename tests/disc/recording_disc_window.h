@@ -16,29 +16,31 @@
 
 namespace lum::disc_test {
 
-class RecordingDiscWindow : public IDiscWindow {
+class RecordingDiscWindow : public IDiscWindow, public IPictureStage {
  public:
   DiscOptions opts;
   testing::RecordingWorkPanel panel;
   std::vector<std::string> calls;
   std::vector<std::string> random_pictures;                 // handed out in turn
   std::map<std::string, std::string> track_pictures;        // source path -> picture
-  std::map<DiscCanvas, std::string> canvas_picture;
+  std::map<CanvasKind, std::string> canvas_picture;
   std::string caption;
   bool track_label_visible = true;
-  DiscCanvas shown = DiscCanvas::Design;
+  CanvasKind shown = CanvasKind::Design;
   bool on_top = false;
 
   DiscOptions options() override { return opts; }
   IWorkPanel& info_panel() override { return panel; }
+  IPictureStage& picture_stage() override { return *this; }
+  void process_events() override {}
   void hide_handles() override { calls.push_back("hide handles"); }
   void set_always_on_top(bool on) override {
     on_top = on;
     calls.push_back(on ? "on top" : "not on top");
   }
-  void show_canvas(DiscCanvas c) override {
+  void show_canvas(CanvasKind c) override {
     shown = c;
-    calls.push_back(c == DiscCanvas::Design ? "show design" : "show picture");
+    calls.push_back(c == CanvasKind::Design ? "show design" : "show picture");
   }
   void set_track_label_visible(bool v) override {
     track_label_visible = v;
@@ -48,20 +50,20 @@ class RecordingDiscWindow : public IDiscWindow {
     caption = c;
     calls.push_back("caption " + c);
   }
-  void set_canvas_picture(DiscCanvas c, const std::string& p) override {
+  void set_canvas_picture(CanvasKind c, const std::string& p) override {
     canvas_picture[c] = p;
-    calls.push_back(std::string(c == DiscCanvas::Design ? "design" : "picture") + " picture " + p);
+    calls.push_back(std::string(c == CanvasKind::Design ? "design" : "picture") + " picture " + p);
   }
   // What a capture shows: canvas, background and (visible) caption.
-  std::string shows(DiscCanvas c) const {
-    std::string s = c == DiscCanvas::Design ? "design" : "picture";
+  std::string shows(CanvasKind c) const {
+    std::string s = c == CanvasKind::Design ? "design" : "picture";
     auto it = canvas_picture.find(c);
     if (it != canvas_picture.end()) s += " on " + it->second;
     if (track_label_visible) s += " with " + caption;
     return s;
   }
   std::vector<std::string> captures;  // shows() of each capture, in order
-  bool capture_canvas(DiscCanvas c, const std::string& bmp) override {
+  bool capture_canvas(CanvasKind c, const std::string& bmp) override {
     captures.push_back(shows(c));
     calls.push_back("capture");
     QImage image(720, 576, QImage::Format_RGB32);

@@ -1,8 +1,8 @@
 #pragma once
 // The template library the program carries, for tests that fill and read
 // real projects.
-#include "disc/project_format.h"
-#include "disc/template_library.h"
+#include "project/project_format.h"
+#include "project/template_library.h"
 #include "resources/template_containers.h"
 
 namespace lum::disc_test {

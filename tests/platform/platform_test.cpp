@@ -10,9 +10,9 @@
 #include <filesystem>
 
 #include "core/encoding.h"
+#include "core/file_ops.h"
 #include "core/tool_runner.h"
 #include "platform/association_shell.h"
-#include "platform/file_ops.h"
 #include "support/temp_folder.h"
 #include "support/wait_for_file.h"
 

@@ -7,7 +7,7 @@
 #include <filesystem>
 
 #include "core/encoding.h"
-#include "platform/file_ops.h"
+#include "core/file_ops.h"
 #include "support/temp_folder.h"
 
 namespace lum {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "core/encoding.h"
-#include "platform/file_ops.h"
+#include "core/file_ops.h"
 #include "support/build_tree.h"
 
 namespace lum::media {

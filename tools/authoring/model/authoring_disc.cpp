@@ -2,9 +2,10 @@
 
 #include <algorithm>
 
+#include "project/disc_folder_layout.h"
 #include "core/encoding.h"
+#include "core/file_ops.h"
 #include "core/paths.h"
-#include "platform/file_ops.h"
 
 namespace lumauth {
 
@@ -115,8 +116,8 @@ OpenResult open_authoring_disc(const std::string& project_path, lum::ProjectFami
   if (disc.project_folder.empty()) disc.project_folder = "./";
   disc.disc_name = lum::base_name_of(project_path);
   disc.kind = *project->kind;
-  const std::string tracks_folder = disc.project_folder + G("曲目/");
-  const std::string pictures_folder = disc.project_folder + G("图片/");
+  const std::string tracks_folder = disc.project_folder + G(lum::disc_layout::kTracks);
+  const std::string pictures_folder = disc.project_folder + G(lum::disc_layout::kPictures);
   for (const lum::ProjectTrack& pt : project->tracks) {
     AuthoringTrack t;
     t.number = pt.number;
@@ -139,7 +140,7 @@ OpenResult open_authoring_disc(const std::string& project_path, lum::ProjectFami
       for (const lum::MenuButton& b : page.buttons)
         disc.tracks[static_cast<size_t>(b.track - 1)].label = without_trailing_blanks(b.label);
     for (AuthoringTrack& t : disc.tracks) t.picture = dvdlab_picture(pictures_folder, t);
-    const std::string cover = pictures_folder + G("封面.jpg");
+    const std::string cover = pictures_folder + G(lum::disc_layout::kCoverName) + lum::disc_layout::kPictureExtension;
     if (fs::is_file(cover)) disc.cover = cover;
   } else {
     for (const lum::CoverPicture& c : project->covers)

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "disc/disc_kind.h"
-#include "disc/disc_project.h"
+#include "project/disc_kind.h"
+#include "project/disc_project.h"
 
 namespace lumauth {
 

@@ -9,10 +9,10 @@
 #include <cstdio>
 
 #include "core/encoding.h"
+#include "core/file_ops.h"
 #include "core/paths.h"
 #include "dvdauthor_xml.h"
 #include "imaged_files.h"
-#include "platform/file_ops.h"
 #include "program_run.h"
 #include "title_writer.h"
 #include "track_audio.h"

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "av_objects.h"
-#include "disc/dvd_video_lpcm.h"
+#include "project/dvd_video_lpcm.h"
 
 extern "C" {
 #include <libavutil/channel_layout.h>

@@ -6,7 +6,7 @@
 // with the reason.
 #include <string>
 
-#include "disc/disc_kind.h"
+#include "project/disc_kind.h"
 
 namespace lumauth {
 

@@ -8,8 +8,8 @@
 #include <cstdio>
 
 #include "core/encoding.h"
+#include "core/file_ops.h"
 #include "core/paths.h"
-#include "platform/file_ops.h"
 
 namespace lumauth {
 

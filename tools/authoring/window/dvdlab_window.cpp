@@ -5,8 +5,8 @@
 #include <QTreeWidget>
 
 #include "core/encoding.h"
+#include "core/file_ops.h"
 #include "core/paths.h"
-#include "platform/file_ops.h"
 #include "model/disc_image.h"
 #include "model/track_audio.h"
 #include "window/imaging_panel.h"

@@ -1,14 +1,6 @@
-#include "disc/disc_kind.h"
-
-#include "core/encoding.h"
+#include "project/disc_kind.h"
 
 namespace lum {
-
-namespace {
-
-constexpr const char* kSurroundPrefix = "5.1环绕声";
-
-}  // namespace
 
 const std::array<DiscKindInfo, kDiscKindCount>& disc_kinds() {
   static const std::array<DiscKindInfo, kDiscKindCount> kinds = {{
@@ -31,20 +23,6 @@ const std::array<DiscKindInfo, kDiscKindCount>& disc_kinds() {
 const DiscKindInfo* disc_kind_info(int kind) {
   if (kind < 1 || kind > kDiscKindCount) return nullptr;
   return &disc_kinds()[static_cast<size_t>(kind - 1)];
-}
-
-double capacity_limit_gb(DiscCapacity capacity) {
-  return capacity == DiscCapacity::Dvd9 ? 7.2 : 4.1;
-}
-
-double disc_holds_gib(DiscCapacity capacity) {
-  return capacity == DiscCapacity::Dvd9 ? 7.95 : 4.38;
-}
-
-std::string default_album_title(DiscKind kind, SoundType sound) {
-  std::string title = G(disc_kind_info(kind).default_album_title);
-  if (sound == SoundType::Surround) title = G(kSurroundPrefix) + title;
-  return title;
 }
 
 }  // namespace lum

@@ -1,4 +1,4 @@
-#include "disc/template_placeholders.h"
+#include "project/template_placeholders.h"
 
 #include <cstdio>
 

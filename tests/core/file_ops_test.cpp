@@ -1,4 +1,4 @@
-#include "platform/file_ops.h"
+#include "core/file_ops.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

@@ -1,4 +1,4 @@
-#include "disc/template_library.h"
+#include "project/template_library.h"
 
 #include "core/packed_record.h"
 

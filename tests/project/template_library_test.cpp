@@ -1,12 +1,12 @@
-#include "disc/template_library.h"
+#include "project/template_library.h"
 
 #include <gtest/gtest.h>
 
 #include "core/encoding.h"
 #include "core/packed_record.h"
-#include "disc/disc_project.h"
-#include "disc/fit_to_placeholder.h"
-#include "disc/template_placeholders.h"
+#include "project/disc_project.h"
+#include "project/fit_to_placeholder.h"
+#include "project/template_placeholders.h"
 #include "resources/template_containers.h"
 
 namespace lum {

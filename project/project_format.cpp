@@ -1,4 +1,4 @@
-#include "disc/project_format.h"
+#include "project/project_format.h"
 
 namespace lum {
 

@@ -3,7 +3,7 @@
 // here and packed into the two containers when the program is built.
 #include <string>
 
-#include "disc/project_format.h"
+#include "project/project_format.h"
 
 namespace lum {
 

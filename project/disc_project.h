@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "disc/disc_kind.h"
-#include "disc/project_format.h"
+#include "project/disc_kind.h"
+#include "project/project_format.h"
 
 namespace lum {
 

@@ -9,11 +9,10 @@
 #include "disc/disc_options.h"
 #include "disc/disc_track.h"
 #include "disc/i_disc_window.h"
-#include "designer/picture_quality.h"
 
 namespace lum {
 
-struct PicturePhase {
+struct DiscPictures {
   IDiscWindow& window;
   std::string output_root;   // the captures go to its 背景 folder
   std::string disc_folder;   // ends with "/"
@@ -24,9 +23,8 @@ struct PicturePhase {
   // Makes the pictures; returns the cover picture as the project names it
   // (relative to the disc folder, without ".jpg"; for DVD-Audio fitted to
   // the project's cover placeholder).
-  std::string run(const std::vector<DiscTrack>& tracks);
+  std::string make(const std::vector<DiscTrack>& tracks);
 };
-
 
 // The cover picture relative to the disc folder, without ".jpg": "图片/封面",
 // for DVD-Audio fitted to the project's cover placeholder.
@@ -37,6 +35,6 @@ std::string wld_track_picture_name(const DiscTrack& track);
 // Where the pictures of a disc go, without ".jpg".
 std::string cover_picture_path(DiscKind kind, const std::string& disc_folder);
 std::string track_picture_path(DiscKind kind, const std::string& disc_folder,
-                               const DiscTrack& track, int number);
+                               const DiscTrack& track);
 
 }  // namespace lum

@@ -1,11 +1,11 @@
-#include "disc/project_format.h"
+#include "project/project_format.h"
 
 #include <gtest/gtest.h>
 
 #include "core/encoding.h"
-#include "disc/disc_project.h"
-#include "disc/project_templates.h"
-#include "disc/template_placeholders.h"
+#include "project/disc_project.h"
+#include "project/project_templates.h"
+#include "project/template_placeholders.h"
 
 namespace lum {
 namespace {

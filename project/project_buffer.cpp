@@ -1,4 +1,4 @@
-#include "disc/project_buffer.h"
+#include "project/project_buffer.h"
 
 #include <algorithm>
 #include <bitset>
@@ -7,7 +7,7 @@
 #include <memory>
 #include <unordered_map>
 
-#include "platform/file_ops.h"
+#include "core/file_ops.h"
 
 namespace lum {
 

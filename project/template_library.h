@@ -5,12 +5,12 @@
 //
 // A container is the entries in ascending track count, each followed by
 // kTemplateDelimiter; an entry is a packed record (core/packed_record.h)
-// holding one project file (disc/project_format.h).
+// holding one project file (project/project_format.h).
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "disc/disc_kind.h"
+#include "project/disc_kind.h"
 
 namespace lum {
 

@@ -1,8 +1,8 @@
-#include "disc/project_templates.h"
+#include "project/project_templates.h"
 
 #include "core/packed_record.h"
-#include "disc/template_library.h"
-#include "disc/template_placeholders.h"
+#include "project/template_library.h"
+#include "project/template_placeholders.h"
 
 namespace lum {
 

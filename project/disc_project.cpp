@@ -1,4 +1,4 @@
-#include "disc/disc_project.h"
+#include "project/disc_project.h"
 
 #include <charconv>
 

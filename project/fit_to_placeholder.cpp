@@ -1,4 +1,4 @@
-#include "disc/fit_to_placeholder.h"
+#include "project/fit_to_placeholder.h"
 
 #include "core/gbk_text.h"
 

@@ -1,10 +1,10 @@
-#include "disc/project_buffer.h"
+#include "project/project_buffer.h"
 
 #include <gtest/gtest.h>
 
 #include <random>
 
-#include "platform/file_ops.h"
+#include "core/file_ops.h"
 #include "support/temp_folder.h"
 
 namespace lum {

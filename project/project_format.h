@@ -56,7 +56,7 @@
 #include <string_view>
 #include <vector>
 
-#include "disc/disc_kind.h"
+#include "project/disc_kind.h"
 
 namespace lum {
 
