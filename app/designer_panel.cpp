@@ -18,7 +18,6 @@
 #include "designer/canvas_render.h"
 #include "designer/design_file_commands.h"
 #include "designer/track_pictures.h"
-#include "musiclist/list_view.h"
 
 namespace lum {
 
@@ -49,16 +48,6 @@ std::vector<std::string> installed_font_names() {
     names.push_back(from_qstring(f));
   return names;
 }
-
-// The pool search only needs the window to stay responsive.
-class PumpingView : public IMusicListView {
- public:
-  bool intro_visible() const override { return false; }
-  void hide_intro() override {}
-  void fit_path_column() override {}
-  void set_busy_cursor(bool) override {}
-  void process_events() override { QApplication::processEvents(); }
-};
 
 QString swatch_style(uint32_t rgb) {
   return QString("QPushButton { background-color: #%1; color: %2; }")
@@ -244,10 +233,13 @@ PictureMode DesignerPanel::picture_mode() const {
 }
 
 void DesignerPanel::picture_mode_chosen(int position) {
-  PumpingView view;
+  // The pool search only needs the window to stay responsive.
+  const WalkPump pump = [](bool busy) {
+    if (busy) QApplication::processEvents();
+  };
   PictureMode now = choose_picture_mode(model_, static_cast<PictureMode>(position),
                                         services_.state.disc_track_paths,
-                                        services_.state.picture_pool, services_.dialogs, &view);
+                                        services_.state.picture_pool, services_.dialogs, pump);
   if (static_cast<int>(now) != position && mode_box_) {
     QSignalBlocker block(mode_box_);
     mode_box_->setCurrentIndex(static_cast<int>(now));

@@ -2,12 +2,13 @@
 
 #include <QTemporaryDir>
 
+#include "core/output_tree.h"
 #include "core/encoding.h"
+#include "core/file_ops.h"
 #include "core/paths.h"
 #include "designer/canvas_render.h"
 #include "designer/default_background.h"
 #include "designer/picture_pool.h"
-#include "platform/file_ops.h"
 
 namespace lum {
 
@@ -31,7 +32,7 @@ void save_canvas_picture(DesignerModel& m, IDialogs& dialogs, IDesignerHost& hos
   m.hide_handles();
   host.process_events();
   std::string chosen =
-      dialogs.save_file(file_name_prompt(), G("图片文件|*.jpg"), output_root + G("背景") + "/", "");
+      dialogs.save_file(file_name_prompt(), G("图片文件|*.jpg"), output_tree::folder(output_root, output_tree::kBackgrounds), "");
   m.background_file = chosen;
   if (chosen.empty()) return;
   // The capture goes through a BMP of the fixed name, in a folder of our own
@@ -61,7 +62,7 @@ void clear_logo(DesignerModel& m) { m.show_logos(false); }
 PictureMode choose_picture_mode(DesignerModel& m, PictureMode mode,
                                 const std::vector<std::string>& track_paths,
                                 std::vector<std::string>& pool, IDialogs& dialogs,
-                                IMusicListView* view) {
+                                const WalkPump& pump) {
   if (mode == PictureMode::NoBackground) {
     m.set_picture(CanvasKind::Design, QImage());
     return mode;
@@ -73,7 +74,7 @@ PictureMode choose_picture_mode(DesignerModel& m, PictureMode mode,
   if (track_paths.empty()) return mode;
   pool.clear();
   std::string folder = dialogs.choose_folder(G("请选择曲目图片目录"));
-  if (!folder.empty()) pool = picture_pool(folder, view);
+  if (!folder.empty()) pool = picture_pool(folder, pump);
   if (mode == PictureMode::RandomBackground) return mode;
   for (const auto& path : track_paths) {
     if (!find_track_picture(pool, path).empty()) continue;

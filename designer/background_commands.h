@@ -9,7 +9,7 @@
 #include "designer/designer_model.h"
 #include "designer/i_designer_host.h"
 #include "designer/picture_mode.h"
-#include "musiclist/list_view.h"
+#include "platform/file_walker.h"
 
 namespace lum {
 
@@ -36,6 +36,6 @@ void clear_logo(DesignerModel& m);
 PictureMode choose_picture_mode(DesignerModel& m, PictureMode mode,
                                 const std::vector<std::string>& track_paths,
                                 std::vector<std::string>& pool, IDialogs& dialogs,
-                                IMusicListView* view);
+                                const WalkPump& pump);
 
 }  // namespace lum

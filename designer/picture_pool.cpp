@@ -6,19 +6,18 @@
 
 #include "core/gbk_text.h"
 #include "core/paths.h"
-#include "musiclist/music_commands.h"
 
 namespace lum {
 
 const char* const kPicturePatterns[4] = {"*.bmp", "*.jpg", "*.gif", "*.jpge"};
 
-std::vector<std::string> picture_pool(const std::string& folder, IMusicListView* view) {
+std::vector<std::string> picture_pool(const std::string& folder, const WalkPump& pump) {
   std::vector<std::string> pool;
   std::set<std::string> seen;
   for (const char* pattern : kPicturePatterns) {
     std::vector<std::string> found;
     std::string start = folder;
-    find_files(start, pattern, found, true, view);
+    find_files(start, pattern, found, true, pump);
     for (auto& f : found)
       if (seen.insert(f).second) pool.push_back(std::move(f));
   }

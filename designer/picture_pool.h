@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "musiclist/list_view.h"
+#include "platform/file_walker.h"
 
 namespace lum {
 
@@ -13,9 +13,9 @@ namespace lum {
 extern const char* const kPicturePatterns[4];
 
 // Every file under `folder` (subfolders included) matching "*.bmp", then
-// "*.jpg", "*.gif", "*.jpge"; each file once, in the order found. `view`
-// (may be null) keeps the window responsive during a long search.
-std::vector<std::string> picture_pool(const std::string& folder, IMusicListView* view);
+// "*.jpg", "*.gif", "*.jpge"; each file once, in the order found. `pump`
+// keeps the window responsive during a long search.
+std::vector<std::string> picture_pool(const std::string& folder, const WalkPump& pump);
 
 // The file name without its last dot and what follows; empty for a name
 // without a dot.

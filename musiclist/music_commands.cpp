@@ -4,9 +4,9 @@
 #include <utility>
 
 #include "core/encoding.h"
+#include "core/file_ops.h"
 #include "core/gbk_text.h"
 #include "core/paths.h"
-#include "platform/file_ops.h"
 
 namespace lum {
 
@@ -43,46 +43,12 @@ void add_music_files(MusicList& list, IMusicListView& view, const std::vector<st
   view.fit_path_column();
 }
 
-namespace {
-
-using FolderId = std::pair<uint64_t, uint64_t>;
-
-// `open` holds the folders from the start of the walk down to this one: a
-// link back to one of them would send the walk round for ever.
-void find_files_in(std::string& folder, const std::vector<std::string>& pattern_list,
-                   std::vector<std::string>& results, bool recurse, IMusicListView* view,
-                   std::vector<FolderId>& open) {
-  folder = with_trailing_separator(folder);
-  for (const auto& pattern : pattern_list)
-    for (auto& name : fs::list_folder(folder, pattern, fs::EntryKind::Files))
-      results.push_back(folder + name);
-  if (!recurse) return;
-  auto subfolders = fs::list_folder(folder, "*", fs::EntryKind::Folders);
-  for (const auto& name : subfolders) {
-    if (view) {
-      view->set_busy_cursor(true);
-      view->process_events();
-    }
-    std::string sub = folder + name;
-    auto id = fs::folder_identity(sub);
-    if (!id || std::find(open.begin(), open.end(), *id) != open.end()) continue;
-    open.push_back(*id);
-    find_files_in(sub, pattern_list, results, true, view, open);
-    open.pop_back();
-  }
-  if (view && !subfolders.empty()) view->set_busy_cursor(false);
-}
-
-}  // namespace
-
-int find_files(std::string& folder, std::string_view patterns, std::vector<std::string>& results,
-               bool recurse, IMusicListView* view) {
-  std::vector<std::string> pattern_list =
-      patterns.empty() ? std::vector<std::string>{"*.*"} : text::split(patterns, "|");
-  std::vector<FolderId> open;
-  if (auto id = fs::folder_identity(folder)) open.push_back(*id);
-  find_files_in(folder, pattern_list, results, recurse, view, open);
-  return static_cast<int>(results.size());
+WalkPump pump_of(IMusicListView* view) {
+  if (!view) return {};
+  return [view](bool busy) {
+    view->set_busy_cursor(busy);
+    if (busy) view->process_events();
+  };
 }
 
 std::vector<std::string> music_files_under(const std::string& folder, IMusicListView* view) {
@@ -90,7 +56,7 @@ std::vector<std::string> music_files_under(const std::string& folder, IMusicList
   for (const auto& pattern : text::split(kMusicFilePatterns, ";")) {
     std::vector<std::string> found;
     std::string start = folder;
-    find_files(start, pattern, found, true, view);
+    find_files(start, pattern, found, true, pump_of(view));
     all.insert(all.end(), std::make_move_iterator(found.begin()),
                std::make_move_iterator(found.end()));
   }

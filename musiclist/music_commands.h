@@ -11,6 +11,7 @@
 #include "core/i_shell.h"
 #include "musiclist/list_view.h"
 #include "musiclist/music_list.h"
+#include "platform/file_walker.h"
 
 namespace lum {
 
@@ -27,12 +28,9 @@ std::string size_text(int64_t bytes);
 // steps also with no paths.
 void add_music_files(MusicList& list, IMusicListView& view, const std::vector<std::string>& paths);
 
-// Collects into `results` the paths of the files under `folder` matching any
-// of the "|"-separated patterns (none: every file), the folder's own files
-// pattern by pattern before its subfolders, depth first. `folder` gets its
-// trailing separator. Unreadable folders give nothing. Returns results' size.
-int find_files(std::string& folder, std::string_view patterns, std::vector<std::string>& results,
-               bool recurse, IMusicListView* view);
+// A folder walk's pump that keeps `view` responsive, with the busy cursor
+// (nothing for no view).
+WalkPump pump_of(IMusicListView* view);
 
 // Every music file under `folder`: all files of the first pattern in the
 // whole tree, then of the second, and so on.

@@ -6,13 +6,13 @@
 #include <unistd.h>
 
 #include "core/encoding.h"
+#include "core/file_ops.h"
 #include "core/paths.h"
-#include "platform/file_ops.h"
 #include "support/recording_list_view.h"
-#include "support/unprivileged.h"
 #include "support/recording_shell.h"
 #include "support/scripted_dialogs.h"
 #include "support/temp_folder.h"
+#include "support/unprivileged.h"
 
 namespace lum::testing {
 namespace {
@@ -147,7 +147,7 @@ TEST_F(MusicCommands, FindFilesListsAFoldersFilesBeforeItsSubfoldersDepthFirst) 
   tmp.write("top/sub/deeper/e.wav", "");
   std::string folder = tmp.path() + "top";  // no trailing separator
   std::vector<std::string> results{"earlier"};
-  int n = find_files(folder, "*.dts|*.wav", results, true, &view);
+  int n = find_files(folder, "*.dts|*.wav", results, true, pump_of(&view));
 
   EXPECT_EQ(folder, tmp.path() + "top/");  // the caller's text gets its separator
   EXPECT_EQ(n, 5);
@@ -216,7 +216,7 @@ TEST_F(MusicCommands, AFolderThatCannotBeReadIsSkippedSilently) {
   view.on_process_events = [&] { fs::remove_tree(tmp.path() + "m/gone"); };
   std::vector<std::string> results;
   std::string folder = tmp.path() + "m/";
-  find_files(folder, "*.wav", results, true, &view);
+  find_files(folder, "*.wav", results, true, pump_of(&view));
   EXPECT_EQ(relative(results, folder), (Names{"a.wav", "z/c.wav"}));
 }
 
@@ -231,7 +231,7 @@ TEST_F(MusicCommands, LinksBackUpTheTreeAreNotWalkedRoundAgain) {
   ASSERT_EQ(symlink((tmp.path() + "other").c_str(), (tmp.path() + "m/out").c_str()), 0);
   std::vector<std::string> results;
   std::string folder = tmp.path() + "m/";
-  find_files(folder, "*.wav", results, true, &view);
+  find_files(folder, "*.wav", results, true, pump_of(&view));
   std::sort(results.begin(), results.end());
   EXPECT_EQ(relative(results, folder), (Names{"a.wav", "out/c.wav", "sub/b.wav"}));
 }
@@ -244,7 +244,7 @@ TEST_F(MusicCommands, AFolderWithoutReadPermissionIsSkipped) {
   std::string folder = tmp.path() + "m/";
   bool only_the_readable_file = testing::run_unprivileged([&] {
     std::vector<std::string> results;
-    find_files(folder, "*.wav", results, true, &view);
+    find_files(folder, "*.wav", results, true, pump_of(&view));
     return relative(results, folder) == Names{"a.wav"};
   });
   chmod((tmp.path() + "m/closed").c_str(), 0755);
