@@ -5,11 +5,6 @@
 
 namespace lum {
 
-std::string drive_root_of(std::string_view program_folder) {
-  auto pieces = text::split(program_folder, "\\");
-  return (pieces.empty() ? std::string() : pieces.front()) + "\\";
-}
-
 std::string format_description_text() {
   static const char* const kLines[] = {
       "WAV格式：制作DTS-CD光碟专用的DTSWAV格式，需安装SurCode CD DTS Encoder编码器！",

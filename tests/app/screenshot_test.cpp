@@ -1,5 +1,6 @@
-// Renders the main window offscreen into main_window.png (in the test's
-// working folder) so its look can be checked by eye.
+// Renders the main window and the disc window offscreen into PNG files (in
+// the test's working folder) so their look can be checked by eye, and checks
+// that each picture shows what its name says.
 #include <QDir>
 #include <QImage>
 #include <QPixmap>
@@ -14,6 +15,15 @@ namespace lum::testing {
 namespace {
 
 class Screenshot : public WindowTest {};
+
+// The share of pixels that differ between two pictures of one size.
+double share_of_changed_pixels(const QImage& a, const QImage& b) {
+  const QImage x = a.convertToFormat(QImage::Format_RGB32), y = b.convertToFormat(QImage::Format_RGB32);
+  long changed = 0;
+  for (int row = 0; row < x.height(); ++row)
+    for (int col = 0; col < x.width(); ++col) changed += x.pixel(col, row) != y.pixel(col, row);
+  return static_cast<double>(changed) / (static_cast<double>(x.width()) * x.height());
+}
 
 TEST_F(Screenshot, WritesTheMainWindowToPng) {
   use_program_fonts();
@@ -37,6 +47,10 @@ TEST_F(Screenshot, WritesTheMainWindowToPng) {
   QImage image = empty.toImage();
   EXPECT_EQ(image.width(), 940);
   EXPECT_EQ(image.height(), 630);
+  // The busy picture shows the rows and the panel where the empty one does not.
+  const QImage busy(dir + "/main_window_busy.png"), saved(dir + "/main_window.png");
+  ASSERT_EQ(saved.size(), busy.size());
+  EXPECT_GT(share_of_changed_pixels(saved, busy), 0.02);
 }
 
 // The disc window as the make-disc button opens it, with two tracks.
@@ -55,7 +69,10 @@ TEST_F(Screenshot, WritesTheDiscWindowToPng) {
   disc.designer().show_canvas(CanvasKind::Design, false);
   disc.designer().show_canvas(CanvasKind::Picture, true);
   QApplication::processEvents();
-  ASSERT_TRUE(disc.grab().save(QDir::currentPath() + "/disc_window_picture_canvas.png"));
+  const QImage picture_canvas = disc.grab().toImage();
+  ASSERT_TRUE(picture_canvas.save(QDir::currentPath() + "/disc_window_picture_canvas.png"));
+  // The other canvas with its banner is not the design canvas.
+  EXPECT_GT(share_of_changed_pixels(shot.toImage(), picture_canvas), 0.05);
 }
 
 }  // namespace

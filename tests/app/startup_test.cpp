@@ -18,12 +18,6 @@ namespace {
 
 using Names = std::vector<std::string>;
 
-TEST(DriveRoot, IsTheFirstPieceOfTheProgramFolder) {
-  const std::pair<const char*, const char*> cases[] = {
-      {"E:\\a\\b\\c", "E:\\"}, {"E:", "E:\\"}, {"D:\\Tools\\Music", "D:\\"}, {"", "\\"}};
-  for (auto [folder, root] : cases) EXPECT_EQ(drive_root_of(folder), root) << folder;
-}
-
 TEST(FormatDescriptions, EightLinesSplitAtLineBreaks) {
   auto lines = split_format_descriptions(format_description_text());
   ASSERT_EQ(lines.size(), 8u);
