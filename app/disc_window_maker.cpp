@@ -29,8 +29,7 @@ class StopOnClose : public QObject {
     const bool escape = event->type() == QEvent::KeyPress &&
                         static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape;
     if (watched != &window_ || (event->type() != QEvent::Close && !escape)) return false;
-    c_.state.stop_requested = true;
-    c_.runner.stop_running_tool();
+    c_.runner.request_stop();
     event->ignore();
     return true;
   }

@@ -39,11 +39,10 @@ void MainWindow::files_dropped(const std::vector<std::string>& paths) {
 
 void MainWindow::play_current() { play_current_row(list_, platform_.shell()); }
 
-// The running command sees the flag before its next row and after the tool
-// it waits for, which ends at once.
+// The running tool ends at once; the command sees the stop after it and
+// before its next row.
 void MainWindow::stop() {
-  state_.stop_requested = true;
-  platform_.runner().stop_running_tool();
+  platform_.runner().request_stop();
 }
 
 void MainWindow::choose_output_folder() {

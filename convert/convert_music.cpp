@@ -13,7 +13,6 @@
 #include "core/long_command.h"
 #include "core/paths.h"
 #include "core/progress_feed.h"
-#include "core/stop_aware_runner.h"
 #include "core/track_title.h"
 #include "musiclist/open_or_tell.h"
 #include "probe/eac3to_probe.h"
@@ -35,7 +34,7 @@ class ConversionRun {
         target_(target),
         replace_existing_(replace_existing),
         surcode_(surcode),
-        runner_(ctx.runner, ctx.state.stop_requested),
+        runner_(ctx.runner),
         tools_(ctx.state.tools_folder()),
         folder_(ctx.state.output_root + G(target.subfolder)),
         temp_wav_(folder_ + kTempWavName),
@@ -45,7 +44,7 @@ class ConversionRun {
     const int rows = ctx_.list.row_count();
     for (int row = 0; row < rows; ++row) sources_.insert(ctx_.list.cell(row, kColPath));
     if (target_.index() <= 3) check_encoder_installed(ctx_, target_.index());
-    ctx_.state.stop_requested = false;
+    runner_.clear_stop();
     ProgressFeed feed(ctx_.runner, ctx_.panel);
     ctx_.panel.show();
     ctx_.panel.process_events();
@@ -53,7 +52,7 @@ class ConversionRun {
     int count = 0, index = 0;
     for (int row = 0; row < rows; ++row) count += ctx_.list.is_checked(row) ? 1 : 0;
     for (int row = 0; row < rows; ++row) {
-      if (ctx_.state.stop_requested) break;
+      if (runner_.stop_requested()) break;
       // Rows removed while a tool ran are simply not there any more.
       if (row >= ctx_.list.row_count()) break;
       if (ctx_.list.is_checked(row)) {
@@ -87,9 +86,9 @@ class ConversionRun {
     if (!c.files.empty()) remove_unless_source(c.files.back());
     return false;
   }
-  // 停止 was pressed while one of this row's tools ran, and ended it, or
-  // while a SurCode application (which runs outside the tool runner) encoded.
-  bool stopped() const { return runner_.cut_short() || encoder_stopped_; }
+  // 停止 was pressed during this row: it ended the row's running tool, or the
+  // SurCode application (which runs outside the tool runner) gave up.
+  bool stopped() const { return row_stop_.happened(); }
   // Nothing of a stopped row is kept; it counts as not converted, but it is
   // not listed as a failure, since its source is not at fault.
   void abandon_row(int row, const std::string& output) {
@@ -103,8 +102,7 @@ class ConversionRun {
   void convert_row(int row) {
     const std::string path = ctx_.list.cell(row, kColPath);
     sources_.insert(path);  // a row edited while a tool ran
-    runner_.clear();
-    encoder_stopped_ = false;
+    row_stop_ = StopDuring(runner_);
     const std::string title = track_title_from_path(path, false);
     const std::string output = folder_ + title + "." + target_.extension;
 
@@ -174,12 +172,8 @@ class ConversionRun {
   bool encode(const std::string& source, const std::string& title, double channels,
               long long rate) {
     if (target_.encoder == EncoderKind::SurCodeDts || target_.encoder == EncoderKind::SurCodeMlp) {
-      const bool stop_before = ctx_.state.stop_requested;
-      const bool encoded = target_.encoder == EncoderKind::SurCodeDts
-                               ? surcode_.encode_dts(source, title)
-                               : surcode_.encode_mlp(source, title, rate);
-      encoder_stopped_ = !stop_before && ctx_.state.stop_requested;
-      return encoded;
+      return target_.encoder == EncoderKind::SurCodeDts ? surcode_.encode_dts(source, title)
+                                                        : surcode_.encode_mlp(source, title, rate);
     }
     EncoderSteps steps = encoder_steps(tools_, target_, source, folder_, title, channels, rate);
     bool ok = true;
@@ -213,8 +207,8 @@ class ConversionRun {
   const ConversionTarget& target_;
   const std::function<bool()>& replace_existing_;
   ISurCodeEncoder& surcode_;
-  StopAwareRunner runner_;
-  bool encoder_stopped_ = false;
+  IToolRunner& runner_;
+  StopDuring row_stop_{runner_};
   const std::string tools_;
   const std::string folder_;
   const std::string temp_wav_;

@@ -9,7 +9,6 @@
 #include "core/file_ops.h"
 #include "core/long_command.h"
 #include "core/progress_feed.h"
-#include "core/stop_aware_runner.h"
 #include "core/track_title.h"
 #include "musiclist/empty_list.h"
 #include "musiclist/open_or_tell.h"
@@ -37,11 +36,11 @@ void extract_tracks(CommandContext& ctx) {
   const std::string tracks = tracks_folder(ctx.state.output_root);
   const std::string tools = ctx.state.tools_folder();
   const TextFileSweep leftovers({tracks});
-  ctx.state.stop_requested = false;
+  IToolRunner& runner = ctx.runner;
+  runner.clear_stop();
   ProgressFeed feed(ctx.runner, ctx.panel);
   ctx.panel.show();
 
-  StopAwareRunner runner(ctx.runner, ctx.state.stop_requested);
   const int rows = list.row_count();
   int count = 0, index = 0;
   for (int row = 0; row < rows; ++row) count += list.is_checked(row) ? 1 : 0;
@@ -56,10 +55,11 @@ void extract_tracks(CommandContext& ctx) {
       ctx.panel.process_events();
 
       StreamInfo info;
+      const StopDuring stop(runner);
       probe_with_eac3to(runner, ctx.state, path, info);
-      bool dtswav = !runner.cut_short() && is_dtswav_candidate(path, info) &&
+      bool dtswav = !stop.happened() && is_dtswav_candidate(path, info) &&
                     probe_with_tranzcode(runner, ctx.state, path, info);
-      if (runner.cut_short()) {
+      if (stop.happened()) {
         // Stopped during a probe: no tool has written anything yet.
       } else if (dtswav) {
         runner.run(dtswav_track_extraction_command(tools, path, tracks, title), false);
@@ -69,7 +69,7 @@ void extract_tracks(CommandContext& ctx) {
       } else {
         runner.run(track_extraction_command(tools, path, tracks, title), false);
       }
-      if (runner.cut_short()) {
+      if (stop.happened()) {
         // Stopped half-way: none of the track's speaker files is kept (but
         // never a music file of the list that happens to bear such a name).
         for (int c = 0; c < 6; ++c)
@@ -81,7 +81,7 @@ void extract_tracks(CommandContext& ctx) {
       }
       list.set_cell(row, kColStatus, G("提取完成！"));
     }
-    if (ctx.state.stop_requested) break;
+    if (runner.stop_requested()) break;
   }
 
   leftovers.sweep();

@@ -129,7 +129,7 @@ class SurCodeRun {
     wait_with_events(ms);
     ctx_.panel.process_events();
   }
-  bool stopped() const { return ctx_.state.stop_requested; }
+  bool stopped() const { return ctx_.runner.stop_requested(); }
   // What the encoder writes before the output takes its name.
   std::string unfinished() const { return output_ + ".part"; }
 

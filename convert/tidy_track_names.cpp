@@ -41,7 +41,7 @@ void tidy_track_names(CommandContext& ctx) {
                           MessageIcon::Question, MessageButtons::YesNo) != MessageAnswer::Yes)
     return;
 
-  ctx.state.stop_requested = false;
+  ctx.runner.clear_stop();
   ctx.panel.show();
   const int rows = list.row_count();
   for (int row = 0; row < rows; ++row) {
@@ -53,7 +53,7 @@ void tidy_track_names(CommandContext& ctx) {
                        tidy_name(path) + G("）"));
     ctx.panel.process_events();
     if (new_path == path || fs::move_file(path, new_path)) list.set_cell(row, kColPath, new_path);
-    if (ctx.state.stop_requested) break;
+    if (ctx.runner.stop_requested()) break;
   }
   ctx.panel.hide();
 }

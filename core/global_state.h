@@ -12,7 +12,6 @@ namespace lum {
 struct GlobalState {
   std::string drive_root;   // ends with the separator
   std::string output_root;  // ends with the separator once the work folders are set
-  bool stop_requested = false;
   bool command_running = false;  // a long command is under way (LongCommand)
   std::vector<std::string> disc_track_paths;
   std::array<std::string, kAppKindCount> discovered_app_paths;

@@ -16,6 +16,8 @@ std::string ToolEnd::describe() const {
       return "exit " + std::to_string(code);
     case Kind::Signalled:
       return "signal " + std::to_string(code);
+    case Kind::Stopped:
+      return "stopped";
     case Kind::NotStarted:
       break;
   }

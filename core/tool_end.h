@@ -11,17 +11,22 @@ struct ToolEnd {
     NotStarted,  // missing tool, bad path, or another run was active
     Exited,      // `code` is the exit status
     Signalled,   // `code` is the signal that ended it
+    Stopped,     // ended by 停止 (the runner killed it; `code` is the signal)
   };
   Kind kind = Kind::NotStarted;
   int code = 0;
 
   static ToolEnd exited(int status) { return {Kind::Exited, status}; }
   static ToolEnd signalled(int signal) { return {Kind::Signalled, signal}; }
+  static ToolEnd stopped(int signal) { return {Kind::Stopped, signal}; }
   // From a status that waitpid gave.
   static ToolEnd from_wait_status(int status);
 
   bool succeeded() const { return kind == Kind::Exited && code == 0; }
-  // "exit 0", "exit 3", "signal 9", "not started": for logs and tests.
+  // Killed, by 停止 or otherwise: whatever it wrote is unfinished.
+  bool killed() const { return kind == Kind::Signalled || kind == Kind::Stopped; }
+  // "exit 0", "exit 3", "signal 9", "stopped", "not started": for logs and
+  // tests.
   std::string describe() const;
   bool operator==(const ToolEnd&) const = default;
 };

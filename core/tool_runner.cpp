@@ -184,7 +184,7 @@ ToolResult ToolRunner::execute(const ToolCommand& command, bool capture) {
   if (!QCoreApplication::instance()) {
     result.end = wait_without_events(read_end.get(), pid, intake);
     intake.end();
-    if (result.end.kind == ToolEnd::Kind::Signalled) remove_unfinished_outputs(command, pid);
+    if (result.end.killed()) remove_unfinished_outputs(command, pid);
     return result;
   }
   child_ = pid;
@@ -236,7 +236,11 @@ ToolResult ToolRunner::execute(const ToolCommand& command, bool capture) {
   if (!exited) child_exited(pid, result.end);
   child_ = -1;
   intake.end();
-  if (result.end.kind == ToolEnd::Kind::Signalled) remove_unfinished_outputs(command, pid);
+  // The stop is told here, where the tool was ended, whatever signal it took.
+  if (stopping_ && result.end.kind == ToolEnd::Kind::Signalled)
+    result.end = ToolEnd::stopped(result.end.code);
+  stopping_ = false;
+  if (result.end.killed()) remove_unfinished_outputs(command, pid);
   return result;
 }
 
@@ -247,7 +251,10 @@ void ToolRunner::set_progress_listener(std::function<void(int percent)> listener
 void ToolRunner::stop_running_tool() {
   // Until the tool has been waited for, its number names its group and no
   // other process can have it.
-  if (child_ > 0) ::kill(-child_, SIGKILL);
+  if (child_ > 0) {
+    stopping_ = true;
+    ::kill(-child_, SIGKILL);
+  }
 }
 
 }  // namespace lum

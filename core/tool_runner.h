@@ -22,6 +22,7 @@ class ToolRunner : public IToolRunner {
  private:
   bool busy_ = false;
   pid_t child_ = -1;  // the running tool until it has been waited for
+  bool stopping_ = false;  // the running tool is being ended by a stop
   std::function<void(int)> listener_;
 };
 

@@ -43,10 +43,10 @@ class DiscMaking {
 
     // Log files that the encoders leave while tracks are converted.
     const TextFileSweep leftovers(encoder_folders(ctx_.state.output_root));
-    ctx_.state.stop_requested = false;
+    ctx_.runner.clear_stop();
     Admission admitted = admit();
     tracks_ = std::move(admitted.tracks);
-    if (ctx_.state.stop_requested) {
+    if (ctx_.runner.stop_requested()) {
       // Stopped: no disc is made of the tracks admitted so far, and what
       // this run put into the disc folder goes again.
       leftovers.sweep();
@@ -159,7 +159,7 @@ class DiscMaking {
                          ctx_.converter,
                          ctx_.copier,
                          [this] { return window_.options().auto_convert; },
-                         [this] { return ctx_.state.stop_requested; }};
+                         [this] { return ctx_.runner.stop_requested(); }};
     // The tools' progress moves the information frame's bar.
     ProgressFeed feed(ctx_.runner, panel_);
     return admit_disc_tracks(ctx_.state.disc_track_paths, options_, disc_folder_,

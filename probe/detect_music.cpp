@@ -5,7 +5,6 @@
 #include "core/encoding.h"
 #include "core/long_command.h"
 #include "core/progress_feed.h"
-#include "core/stop_aware_runner.h"
 #include "core/track_title.h"
 #include "probe/eac3to_probe.h"
 #include "probe/stream_columns.h"
@@ -21,11 +20,11 @@ void detect_music(CommandContext& ctx) {
 
   MusicList& list = ctx.list;
   if (!list_has_music_or_say_so(list, ctx.dialogs)) return;
-  ctx.state.stop_requested = false;
+  IToolRunner& runner = ctx.runner;
+  runner.clear_stop();
   ProgressFeed feed(ctx.runner, ctx.panel);
   ctx.panel.show();
 
-  StopAwareRunner runner(ctx.runner, ctx.state.stop_requested);
   StreamInfo info;
   const int rows = list.row_count();
   auto wanted = [&](int row) { return list.is_checked(row) && list.cell(row, kColChannels).empty(); };
@@ -42,10 +41,11 @@ void detect_music(CommandContext& ctx) {
       ctx.panel.set_text(G("正检测 ") + track_title_from_path(path, false) + G(" 音乐信息……"));
       ctx.panel.process_events();
 
+      const StopDuring stop(runner);
       probe_with_eac3to(runner, ctx.state, path, info);
-      if (!runner.cut_short() && is_dtswav_candidate(path, info))
+      if (!stop.happened() && is_dtswav_candidate(path, info))
         probe_with_tranzcode(runner, ctx.state, path, info);
-      if (runner.cut_short()) {
+      if (stop.happened()) {
         // A probe cut short tells nothing sure: the row stays as it was.
         list.set_cell(row, kColStatus, status);
         break;
@@ -54,7 +54,7 @@ void detect_music(CommandContext& ctx) {
       list.set_cell(row, kColStatus, G("检测完成！"));
       ctx.panel.set_progress(100);
     }
-    if (ctx.state.stop_requested) break;
+    if (runner.stop_requested()) break;
   }
   ctx.panel.hide();
 }

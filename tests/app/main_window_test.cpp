@@ -336,9 +336,9 @@ TEST_F(MainWindowTest, CheckButtonsAndDoubleClickPlayback) {
   EXPECT_EQ(shell->opened, (Names{files[2]}));
 }
 
-TEST_F(MainWindowTest, StopOnlySetsTheFlag) {
+TEST_F(MainWindowTest, StopOnlyAsksTheRunnerToStop) {
   press("按钮_暂停转换");
-  EXPECT_TRUE(window->state().stop_requested);
+  EXPECT_TRUE(window->platform().runner().stop_requested());
   EXPECT_TRUE(dialogs.calls.empty());
 }
 

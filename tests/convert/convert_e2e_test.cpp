@@ -144,7 +144,7 @@ TEST_F(ConvertE2E, ExistingOutputKeptFailuresListedStopEndsTheRunningTrack) {
   for (int i = 3; i <= 5; ++i) source("t" + std::to_string(i) + ".wav", "stereo", 48000, kS16);
   fs::write_file(out("FLAC/t1.flac"), "earlier");
   runner.after = [&](const ToolCommand& c) {
-    if (c.files.size() == 2 && c.files[0] == music + "t3.wav") state.stop_requested = true;
+    if (c.files.size() == 2 && c.files[0] == music + "t3.wav") runner.request_stop();
   };
   dialogs.message_answers = {MessageAnswer::Yes};
 

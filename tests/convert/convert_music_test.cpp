@@ -365,7 +365,7 @@ TEST_F(ConvertMusic, StopDuringThirdRowEndsItsToolAndTheRun) {
   for (int i = 1; i <= 5; ++i) add("t" + std::to_string(i) + ".wav");
   runner.script = [&](const ToolCommand& c) {
     fs::write_file(out("FLAC/log.txt"), "x");
-    if (c.files.size() == 2 && text::contains(c.files[0], "t3.wav")) state.stop_requested = true;
+    if (c.files.size() == 2 && text::contains(c.files[0], "t3.wav")) runner.request_stop();
     return tools(c);
   };
   tools.failing = {"t2.flac"};
@@ -408,7 +408,7 @@ TEST_F(ConvertMusic, StopInATracksSecondStepKeepsNothingOfTheTrack) {
   add("next.wav");
   runner.script = [&](const ToolCommand& c) {
     std::string printed = tools(c);
-    if (text::contains(c.program, "lame.exe")) state.stop_requested = true;  // pressed while lame ran
+    if (text::contains(c.program, "lame.exe")) runner.request_stop();  // pressed while lame ran
     return printed;
   };
   dialogs.message_answers = {MessageAnswer::No};
@@ -438,7 +438,7 @@ TEST_F(ConvertMusic, StopWhileSurCodeEncodesKeepsNothingOfTheTrack) {
     tools.eac3to_reports = {{"six.wav", convert_test::k51Report}};
     add("six.wav");
     add("next.wav");
-    surcode.while_encoding = [&] { state.stop_requested = true; };
+    surcode.while_encoding = [&] { runner.request_stop(); };
     dialogs.message_answers = {MessageAnswer::No};
     convert(c.target);
     EXPECT_EQ(surcode.calls.size(), 1u) << c.output;

@@ -97,7 +97,7 @@ TEST_F(ExtractTracks, WhereNothingCanOpenTheFolderAMessageNamesIt) {
 TEST_F(ExtractTracks, StopEndsAfterTheCurrentRow) {
   for (int i = 1; i <= 3; ++i) add("t" + std::to_string(i) + ".wav");
   panel.on_process_events = [&] {
-    if (panel.text() == G("正提取 t2 音轨数据……")) state.stop_requested = true;
+    if (panel.text() == G("正提取 t2 音轨数据……")) runner.request_stop();
   };
   extract_tracks(ctx);
   EXPECT_EQ(list.cell(1, kColStatus), G("提取完成！"));
@@ -109,7 +109,7 @@ TEST_F(ExtractTracks, StopWhileAToolRunsKeepsNoneOfItsSpeakerFiles) {
   for (int i = 1; i <= 3; ++i) add("t" + std::to_string(i) + ".wav");
   runner.script = [&](const ToolCommand& c) {
     std::string printed = tools(c);
-    if (text::contains(c.files.back(), "t2.wavs")) state.stop_requested = true;  // pressed while it ran
+    if (text::contains(c.files.back(), "t2.wavs")) runner.request_stop();  // pressed while it ran
     return printed;
   };
   extract_tracks(ctx);

@@ -282,14 +282,14 @@ TEST_F(SurCodeEncoding, FailuresEndSoonWithTheCleanUpDone) {
        [&] {
          runner.script = [this, extraction](const ToolCommand& c) {
            std::string printed = extraction(c);
-           state.stop_requested = true;
+           runner.request_stop();
            return printed;
          };
        },
        {}},
       {"stop pressed",
        [&] {
-         desktop->on_poll = [&] { state.stop_requested = true; };
+         desktop->on_poll = [&] { runner.request_stop(); };
          desktop->polls_to_finish = 1000;
        },
        {"start " + app + " in " + folder_of(app), "click Encode", "end"}},
@@ -298,7 +298,7 @@ TEST_F(SurCodeEncoding, FailuresEndSoonWithTheCleanUpDone) {
     runner.script = extraction;
     channels = {"L", "R"};
     state.app_path(AppKind::SurCodeCdProDts) = app;
-    state.stop_requested = false;
+    runner.clear_stop();
     auto fresh = std::make_unique<ScriptedDesktop>();
     desktop = fresh.get();
     platform.set_desktop(std::move(fresh));
@@ -333,14 +333,14 @@ TEST_F(SurCodeEncoding, OnlyAnEncodingThatReachedItsTotalCounts) {
       {"window closes", [&] { desktop->closes_while_encoding = true; }, true, false},
       {"stop pressed",
        [&] {
-         desktop->on_poll = [&] { state.stop_requested = true; };
+         desktop->on_poll = [&] { runner.request_stop(); };
          desktop->polls_to_finish = 1000;
        },
        true, false},
   };
   const std::string output = out("DTS(CD)/t.wav");
   for (auto& c : cases) {
-    state.stop_requested = false;
+    runner.clear_stop();
     auto fresh = std::make_unique<ScriptedDesktop>();
     desktop = fresh.get();
     platform.set_desktop(std::move(fresh));

@@ -85,7 +85,9 @@ TEST_F(TidyTrackNames, ATakenNameLeavesTheFileAndItsRowAsTheyWere) {
 
 TEST_F(TidyTrackNames, StopLeavesLaterRowsUntouched) {
   for (int i = 1; i <= 3; ++i) add("t" + std::to_string(i) + ".wav", "x");
-  panel.on_process_events = [&] { state.stop_requested = panel.texts.size() == 2; };
+  panel.on_process_events = [&] {
+    if (panel.texts.size() == 2) runner.request_stop();
+  };
   tidy();
   EXPECT_EQ(list.cell(1, kColPath), music + "02.T2.wav");
   EXPECT_EQ(list.cell(2, kColPath), music + "t3.wav");

@@ -156,9 +156,12 @@ TEST_F(ToolRunnerTest, StopEndsTheToolAndWhatItStartedAtOnce) {
   std::chrono::steady_clock::time_point pressed;
   QTimer::singleShot(300, [&] {
     pressed = std::chrono::steady_clock::now();
-    runner_.stop_running_tool();
+    runner_.request_stop();
   });
-  EXPECT_EQ(runner_.run({tool, {}, ""}, true), "started\n");
+  const ToolResult stopped = runner_.execute({tool, {}, ""}, true);
+  EXPECT_EQ(stopped.output, "started\n");
+  EXPECT_EQ(stopped.end, ToolEnd::stopped(SIGKILL)) << "a stop is the run's result";
+  EXPECT_TRUE(runner_.stop_requested()) << "and stays known until the next command";
   EXPECT_LT(std::chrono::steady_clock::now() - pressed, std::chrono::milliseconds(500));
 
   pid_t helper = 0;
@@ -168,9 +171,12 @@ TEST_F(ToolRunnerTest, StopEndsTheToolAndWhatItStartedAtOnce) {
   while (!process_ended(helper) && std::chrono::steady_clock::now() < deadline) ::usleep(10000);
   EXPECT_TRUE(process_ended(helper)) << "the tool's own child outlived the stop";
 
-  // With no tool running a stop does nothing, and the next run is whole.
-  runner_.stop_running_tool();
-  EXPECT_EQ(runner_.run({"/bin/echo", {"next"}, ""}, true), "next\n");
+  // With no tool running a stop ends nothing, and the next run is whole.
+  runner_.clear_stop();
+  runner_.request_stop();
+  const ToolResult next = runner_.execute({"/bin/echo", {"next"}, ""}, true);
+  EXPECT_EQ(next.output, "next\n");
+  EXPECT_EQ(next.end, ToolEnd::exited(0));
 }
 
 TEST_F(ToolRunnerTest, AStoppedToolsUnfinishedOutputIsRemovedAndNoOtherFile) {
@@ -182,10 +188,10 @@ TEST_F(ToolRunnerTest, AStoppedToolsUnfinishedOutputIsRemovedAndNoOtherFile) {
   std::ofstream(others) << "another tool's";
   std::string tool = script("writer.sh", "d=$(dirname \"$1\"); echo half > \"$d/.lumt-$$-abc123.part\"; "
                                          "echo started; exec sleep 30");
-  QTimer::singleShot(300, [&] { runner_.stop_running_tool(); });
+  QTimer::singleShot(300, [&] { runner_.request_stop(); });
   const ToolResult r = runner_.execute({tool, {utf8_to_gbk(out_dir) + G("/歌.wav")}, ""}, true);
   EXPECT_EQ(r.output, "started\n");
-  EXPECT_EQ(r.end.kind, ToolEnd::Kind::Signalled);
+  EXPECT_EQ(r.end.kind, ToolEnd::Kind::Stopped);
   std::vector<std::string> left;
   for (const auto& e : std::filesystem::directory_iterator(out_dir)) left.push_back(e.path().filename());
   EXPECT_EQ(left, std::vector<std::string>{".lumt-1-zzzzzz.part"});

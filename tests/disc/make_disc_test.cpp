@@ -118,11 +118,11 @@ TEST_F(MakeDisc, ACancelledSaveDialogMakesNothing) {
 }
 
 TEST_F(MakeDisc, AStopDuringAdmissionMakesNoDiscAndAnEarlierStopIsForgotten) {
-  state.stop_requested = true;  // pressed before the make button
+  runner.request_stop();  // pressed before the make button
   add("a.dts", kDts51);
   add("b.wav", info("wav", "5.1", "", "48"));
   add("c.dts", kDts51);
-  converter.while_converting = [&] { state.stop_requested = true; };
+  converter.while_converting = [&] { runner.request_stop(); };
   EXPECT_EQ(make("Disc.dal"), "");
   EXPECT_EQ(probe.probed.size(), 2u);
   ASSERT_EQ(dialogs.messages.size(), 1u) << "neither the no-music nor the completion message";
@@ -457,7 +457,7 @@ TEST_F(MakeDisc, AStopTakesAwayWhatThisRunWroteAndNothingOlder) {
   fs::make_folder(disc());
   fs::make_folder(disc() + G("曲目/"));
   fs::write_file(disc() + G("曲目/") + "older.dts", "older");
-  converter.while_converting = [&] { state.stop_requested = true; };
+  converter.while_converting = [&] { runner.request_stop(); };
   EXPECT_EQ(make(), "");
   EXPECT_EQ(files_in(disc() + G("曲目/")), std::vector<std::string>{"older.dts"});
   EXPECT_FALSE(fs::exists(disc() + G("图片/")));

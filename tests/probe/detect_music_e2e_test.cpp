@@ -117,7 +117,7 @@ TEST_F(DetectE2E, StopDuringThirdOfFiveLeavesItAsItWasAndDetectedRowsKept) {
   list.set_cell(1, kColChannels, "7.1");
   list.set_cell(1, kColStatus, "kept");
   runner.after = [&](const ToolCommand& c) {
-    if (c.files[0] == music + "t3.wav") state.stop_requested = true;
+    if (c.files[0] == music + "t3.wav") runner.request_stop();
   };
   detect_music(ctx);
   EXPECT_EQ(runner.texts.size(), 2u);  // rows 1 and 3

@@ -109,9 +109,9 @@ TEST_F(DetectFixture, ProbesCheckedUndetectedRowsAndFillsColumns) {
 
 TEST_F(DetectFixture, StopDuringThirdRowLeavesItAndLaterRowsAsTheyWere) {
   for (int i = 1; i <= 5; ++i) add("/m/t" + std::to_string(i) + ".wav");
-  state.stop_requested = true;  // a stale stop from an earlier command is cleared
+  runner.request_stop();  // a stale stop from an earlier command is cleared
   runner.script = [&](const ToolCommand& c) -> std::string {
-    if (c.files[0] == "/m/t3.wav") state.stop_requested = true;
+    if (c.files[0] == "/m/t3.wav") runner.request_stop();
     return "WAV, 5.1 channels, 0:00:01, 24 bits, 6912kbps, 48kHz";
   };
   list.set_cell(2, kColStatus, G("转换成功！"));
