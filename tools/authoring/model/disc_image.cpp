@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 
 #include <cctype>
+#include <optional>
 #include <cstdio>
 
 #include "core/encoding.h"
@@ -207,103 +208,145 @@ std::vector<std::string> image_problems(const AuthoringDisc& disc) {
   return problems;
 }
 
-ImageResult make_dvd_video_image(const AuthoringDisc& disc, const ImageRun& run) {
-  const auto& cancel = cancel_of(run);
-  Progress progress(run);
-  progress.stage(0, 0.02, "正在检查音频文件……");
-  if (disc.tracks.size() > static_cast<size_t>(kMostDvdTitles))
-    return failed("DVD-Video最多只能有" + std::to_string(kMostDvdTitles) + "个标题，这张光盘有" +
-                  std::to_string(disc.tracks.size()) + "首曲目，没有生成镜像。");
-  const std::vector<std::string> problems = image_problems(disc);
-  if (!problems.empty()) return refused("这些曲目不能放进DVD-Video，没有生成镜像：", problems);
-  ImageWork work(run.image);
-  if (!work.ready()) return no_work_folder(run);
+namespace {
 
-  // Titles, weighted by the size of their audio.
-  std::vector<double> sizes;
-  double total = 0;
-  for (const AuthoringTrack& t : disc.tracks) {
-    sizes.push_back(static_cast<double>(std::max<int64_t>(1, fs::size_of(t.audio))));
-    total += sizes.back();
-  }
-  DvdLayout layout;
-  layout.destination = "dvd";
-  lay_out_title_sets(disc, layout);
-  double done = 0;
-  constexpr double kTitlesEnd = 0.62;
-  for (size_t i = 0; i < disc.tracks.size(); ++i) {
-    const AuthoringTrack& t = disc.tracks[i];
-    const double from = 0.02 + (kTitlesEnd - 0.02) * done / total;
-    done += sizes[i];
-    progress.stage(from, 0.02 + (kTitlesEnd - 0.02) * done / total,
-                   "正在制作" + track_name(t) + "……");
-    QImage picture;
-    if (!t.picture.empty()) picture.load(qpath(t.picture));
-    if (picture.isNull())
-      picture = render_plain_track_picture(qtext(t.label), qtext(t.song_title));
-    StillVideo video(picture);
-    TitleRequest request;
-    request.audio = t.audio;
-    request.carriage = disc.kind == lum::DiscKind::AudioDvd ? AudioCarriage::Lpcm : AudioCarriage::Copy;
-    const QString name = QString("title%1.mpg").arg(t.number, 2, 10, QChar('0'));
-    request.output = lum::from_qstring(work.path(name));
-    const TitleResult r = write_title(video, request, cancel, [&](double f) { progress.at(f); });
-    if (!r.ok) return r.cancelled ? failed({}, true) : failed(track_name(t) + "：" + r.error);
-    layout.title_files.push_back(name);
+// A DVD-lab disc's DVD-Video image, in four phases: a title per track, the
+// menu pages, VIDEO_TS by dvdauthor, then the image. Each phase leaves its
+// files in the work folder and its names in the layout for the next.
+class DvdVideoImage {
+ public:
+  DvdVideoImage(const AuthoringDisc& disc, const ImageRun& run)
+      : disc_(disc), run_(run), cancel_(cancel_of(run)), progress_(run) {}
+
+  ImageResult make() {
+    progress_.stage(0, 0.02, "正在检查音频文件……");
+    if (disc_.tracks.size() > static_cast<size_t>(kMostDvdTitles))
+      return failed("DVD-Video最多只能有" + std::to_string(kMostDvdTitles) + "个标题，这张光盘有" +
+                    std::to_string(disc_.tracks.size()) + "首曲目，没有生成镜像。");
+    const std::vector<std::string> problems = image_problems(disc_);
+    if (!problems.empty()) return refused("这些曲目不能放进DVD-Video，没有生成镜像：", problems);
+    // The work folder only once the disc is known to fit.
+    if (!work_.emplace(run_.image).ready()) return no_work_folder(run_);
+    layout_.destination = "dvd";
+    lay_out_title_sets(disc_, layout_);
+    ImageResult r = make_titles();
+    if (r.ok) r = make_menus();
+    if (r.ok) r = author_video_ts();
+    if (!r.ok) return r;
+    return write_iso({"-dvd-video", "-udf"}, *work_, volume_name_for(disc_), work_->path("dvd"), run_, progress_, 0.86);
   }
 
-  // Menu pages.
-  progress.stage(kTitlesEnd, 0.66, "正在制作菜单……");
-  std::vector<MenuTrack> tracks;
-  std::vector<QString> titles;
-  for (const AuthoringTrack& t : disc.tracks) tracks.push_back({t.number, qtext(t.label)});
-  for (const lum::MenuPage& p : disc.project.pages) titles.push_back(qtext(p.album_title));
-  layout.pages = lay_out_menu(tracks, titles);
-  QImage background;
-  const std::string chosen = run.background.empty() ? disc.cover : run.background;
-  if (!chosen.empty()) background.load(qpath(chosen));
-  for (const MenuPageLayout& page : layout.pages) {
-    progress.at(static_cast<double>(page.number - 1) / layout.pages.size());
+ private:
+  static constexpr double kTitlesEnd = 0.62;
+
+  static ImageResult next() {
+    ImageResult r;
+    r.ok = true;
+    return r;
+  }
+
+  // A title per track, each its share of the bar by the size of its audio.
+  ImageResult make_titles() {
+    std::vector<double> sizes;
+    double total = 0;
+    for (const AuthoringTrack& t : disc_.tracks) {
+      sizes.push_back(static_cast<double>(std::max<int64_t>(1, fs::size_of(t.audio))));
+      total += sizes.back();
+    }
+    double done = 0;
+    for (size_t i = 0; i < disc_.tracks.size(); ++i) {
+      const AuthoringTrack& t = disc_.tracks[i];
+      const double from = 0.02 + (kTitlesEnd - 0.02) * done / total;
+      done += sizes[i];
+      progress_.stage(from, 0.02 + (kTitlesEnd - 0.02) * done / total, "正在制作" + track_name(t) + "……");
+      QImage picture;
+      if (!t.picture.empty()) picture.load(qpath(t.picture));
+      if (picture.isNull()) picture = render_plain_track_picture(qtext(t.label), qtext(t.song_title));
+      StillVideo video(picture);
+      TitleRequest request;
+      request.audio = t.audio;
+      request.carriage = disc_.kind == lum::DiscKind::AudioDvd ? AudioCarriage::Lpcm : AudioCarriage::Copy;
+      const QString name = QString("title%1.mpg").arg(t.number, 2, 10, QChar('0'));
+      request.output = lum::from_qstring(work_->path(name));
+      const TitleResult r = write_title(video, request, cancel_, [&](double f) { progress_.at(f); });
+      if (!r.ok) return r.cancelled ? failed({}, true) : failed(track_name(t) + "：" + r.error);
+      layout_.title_files.push_back(name);
+    }
+    return next();
+  }
+
+  ImageResult make_menus() {
+    progress_.stage(kTitlesEnd, 0.66, "正在制作菜单……");
+    std::vector<MenuTrack> tracks;
+    std::vector<QString> titles;
+    for (const AuthoringTrack& t : disc_.tracks) tracks.push_back({t.number, qtext(t.label)});
+    for (const lum::MenuPage& p : disc_.project.pages) titles.push_back(qtext(p.album_title));
+    layout_.pages = lay_out_menu(tracks, titles);
+    QImage background;
+    const std::string chosen = run_.background.empty() ? disc_.cover : run_.background;
+    if (!chosen.empty()) background.load(qpath(chosen));
+    for (const MenuPageLayout& page : layout_.pages) {
+      progress_.at(static_cast<double>(page.number - 1) / layout_.pages.size());
+      const ImageResult r = make_menu_page(page, background);
+      if (!r.ok) return r;
+    }
+    return next();
+  }
+
+  // A page's still with its buttons' highlights muxed in by spumux.
+  ImageResult make_menu_page(const MenuPageLayout& page, const QImage& background) {
     const QString base = QString("menu%1").arg(page.number);
     StillVideo video(render_menu_page(page, background));
     TitleRequest request;
-    request.output = lum::from_qstring(work.path(base + ".mpg"));
-    const TitleResult r = write_title(video, request, cancel);
+    request.output = lum::from_qstring(work_->path(base + ".mpg"));
+    const TitleResult r = write_title(video, request, cancel_);
     if (!r.ok) return r.cancelled ? failed({}, true) : failed("菜单制作失败：" + r.error);
-    if (!render_button_overlay(page, false).save(work.path(base + "-hl.png")) ||
-        !render_button_overlay(page, true).save(work.path(base + "-sel.png")) ||
-        !write_text(work.path(base + ".xml"),
-                    spumux_xml(page, base + "-hl.png", base + "-sel.png")))
+    if (!render_button_overlay(page, false).save(work_->path(base + "-hl.png")) ||
+        !render_button_overlay(page, true).save(work_->path(base + "-sel.png")) ||
+        !write_text(work_->path(base + ".xml"), spumux_xml(page, base + "-hl.png", base + "-sel.png")))
       return failed("无法写入临时文件夹");
     ProgramRun spumux;
     spumux.args = {"spumux", "-m", "dvd", (base + ".xml").toStdString()};
-    spumux.stdin_file = work.path(base + ".mpg").toStdString();
-    spumux.stdout_file = work.path(base + "-menu.mpg").toStdString();
-    spumux.working_folder = work.path("").toStdString();
-    const ProgramEnd end = run_program(spumux, cancel);
+    spumux.stdin_file = work_->path(base + ".mpg").toStdString();
+    spumux.stdout_file = work_->path(base + "-menu.mpg").toStdString();
+    spumux.working_folder = work_->path("").toStdString();
+    const ProgramEnd end = run_program(spumux, cancel_);
     if (!end.ok()) return program_failed("spumux", end);
-    layout.menu_files.push_back(base + "-menu.mpg");
+    layout_.menu_files.push_back(base + "-menu.mpg");
+    return next();
   }
 
-  // VIDEO_TS.
-  progress.stage(0.66, 0.86, "正在用dvdauthor生成VIDEO_TS……");
-  if (!write_text(work.path("dvd.xml"), dvdauthor_xml(layout))) return failed("无法写入临时文件夹");
-  double title_mb = 0;
-  for (const QString& f : layout.title_files) title_mb += QFile(work.path(f)).size() / 1048576.0;
-  ProgramRun author;
-  author.args = {"dvdauthor", "-x", "dvd.xml"};
-  author.working_folder = work.path("").toStdString();
-  author.environment = {{"VIDEO_FORMAT", "PAL"}};
-  const ProgramEnd end = run_program(author, cancel, [&](const std::string& line) {
-    const double mb = number_before(line, "MB", " at ");
-    if (mb >= 0 && title_mb > 0) progress.at(mb / title_mb);
-  });
-  if (!end.ok()) return program_failed("dvdauthor", end);
-  if (!QDir(work.path("dvd/VIDEO_TS")).exists()) return failed("dvdauthor没有生成VIDEO_TS：\n" + end.tail);
-  QDir().mkpath(work.path("dvd/AUDIO_TS"));
+  ImageResult author_video_ts() {
+    progress_.stage(0.66, 0.86, "正在用dvdauthor生成VIDEO_TS……");
+    if (!write_text(work_->path("dvd.xml"), dvdauthor_xml(layout_))) return failed("无法写入临时文件夹");
+    double title_mb = 0;
+    for (const QString& f : layout_.title_files) title_mb += QFile(work_->path(f)).size() / 1048576.0;
+    ProgramRun author;
+    author.args = {"dvdauthor", "-x", "dvd.xml"};
+    author.working_folder = work_->path("").toStdString();
+    author.environment = {{"VIDEO_FORMAT", "PAL"}};
+    const ProgramEnd end = run_program(author, cancel_, [&](const std::string& line) {
+      const double mb = number_before(line, "MB", " at ");
+      if (mb >= 0 && title_mb > 0) progress_.at(mb / title_mb);
+    });
+    if (!end.ok()) return program_failed("dvdauthor", end);
+    if (!QDir(work_->path("dvd/VIDEO_TS")).exists()) return failed("dvdauthor没有生成VIDEO_TS：\n" + end.tail);
+    QDir().mkpath(work_->path("dvd/AUDIO_TS"));
+    return next();
+  }
 
-  // The image.
-  return write_iso({"-dvd-video", "-udf"}, work, volume_name_for(disc), work.path("dvd"), run, progress, 0.86);
+  const AuthoringDisc& disc_;
+  const ImageRun& run_;
+  const std::atomic<bool>& cancel_;
+  Progress progress_;
+  std::optional<ImageWork> work_;
+  DvdLayout layout_;
+};
+
+}  // namespace
+
+ImageResult make_dvd_video_image(const AuthoringDisc& disc, const ImageRun& run) {
+  return DvdVideoImage(disc, run).make();
 }
 
 ImageResult make_built_image(const AuthoringDisc& disc, const ImageRun& run, const std::string& heading,
