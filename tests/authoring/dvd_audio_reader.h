@@ -159,4 +159,27 @@ inline AobPack read_pack(const std::string& b) {
   return p;
 }
 
+// LPCM as a pack carries it back to interleaved samples in the order of
+// the channel assignment (group 1, then group 2), widened to 32 bits as
+// FFmpeg's s32 output holds them. Samples come two frames at a time:
+// group 2, then group 1, each the high 16 bits of every sample of both
+// frames, then at 24 bits their low bytes.
+inline std::vector<int32_t> lpcm_samples(const std::string& b, int bits, int channels, int group1) {
+  const int bytes = bits / 8, group_bytes = 2 * channels * bytes;
+  std::vector<int32_t> out;
+  for (size_t at = 0; at + size_t(group_bytes) <= b.size(); at += size_t(group_bytes)) {
+    std::vector<int32_t> two(size_t(2 * channels));
+    size_t p = at;
+    for (const auto& [from, to] : {std::pair{group1, channels}, std::pair{0, group1}}) {
+      for (int f = 0; f < 2; ++f)
+        for (int c = from; c < to; ++c, p += 2) two[size_t(f * channels + c)] = int32_t(rd16(b, p) << 16);
+      if (bytes == 3)
+        for (int f = 0; f < 2; ++f)
+          for (int c = from; c < to; ++c) two[size_t(f * channels + c)] |= int32_t(rd8(b, p++) << 8);
+    }
+    out.insert(out.end(), two.begin(), two.end());
+  }
+  return out;
+}
+
 }  // namespace lumauth::test

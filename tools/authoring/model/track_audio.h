@@ -1,7 +1,8 @@
 #pragma once
 // What a track's audio file holds, and whether the disc can carry it as it
 // is: a DVD-Video takes DTS and AC3 at 48 kHz and LPCM at 48 or 96 kHz (16
-// or 24 bits, at most 6.144 Mbit/s); a DVD-Audio project takes MLP. Nothing
+// or 24 bits, at most 6.144 Mbit/s); a DVD-Audio project takes MLP, and WAV
+// as DVD-Audio LPCM (dvd_audio_lpcm.h). Nothing
 // is ever re-encoded to make a file fit: a file that does not is refused
 // with the reason.
 #include <string>
