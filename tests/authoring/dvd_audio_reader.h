@@ -115,6 +115,33 @@ inline Atsi read_atsi(const std::string& b) {
   return a;
 }
 
+// AUDIO_PP.IFO: the simple manager's tracks, with absolute sectors.
+struct SamgTrack {
+  int title = 0, track = 0;
+  uint32_t first_pts = 0, pts_length = 0;
+  int flags = 0, bits = 0, rate = 0, channels = 0;
+  uint32_t first_sector = 0, first_sector_again = 0, last_sector = 0;
+};
+struct Samg {
+  std::string id;
+  int version = 0;
+  std::vector<SamgTrack> tracks;
+};
+
+inline Samg read_samg(const std::string& b) {
+  Samg s;
+  s.id = b.substr(0, 12);
+  s.version = int(rd16(b, 14));
+  const int n = int(rd16(b, 12));
+  for (int i = 0; i < n; ++i) {
+    const size_t r = 16 + 52 * size_t(i);
+    s.tracks.push_back({int(rd8(b, r + 2)), int(rd8(b, r + 3)), rd32(b, r + 4), rd32(b, r + 8), int(rd8(b, r + 16)),
+                        int(rd8(b, r + 17)), int(rd8(b, r + 18)), int(rd8(b, r + 19)), rd32(b, r + 40),
+                        rd32(b, r + 44), rd32(b, r + 48)});
+  }
+  return s;
+}
+
 // One 2048-byte pack of an AOB.
 struct AobPack {
   bool pack_start = false, system_header = false;

@@ -7,6 +7,7 @@
 #include <map>
 
 #include "disc_fixture.h"
+#include "dvd_audio_reader.h"
 #include "image_readers.h"
 #include "core/paths.h"
 #include "model/authoring_disc.h"
@@ -202,7 +203,7 @@ TEST(DvdAudioImage, HoldsTheAudioZoneInOrderOrRefusesAMissingFile) {
   for (const QString& line : QString::fromStdString(listing).split('\n'))
     if (auto m = entry.match(line); m.hasMatch())
       files[m.captured(3).toStdString()] = {m.captured(1).toULongLong(), m.captured(2).toULongLong()};
-  const char* order[] = {"AUDIO_TS.IFO", "AUDIO_TS.BUP", "ATS_01_0.IFO", "ATS_01_1.AOB", "ATS_01_0.BUP"};
+  const char* order[] = {"AUDIO_PP.IFO", "AUDIO_TS.IFO", "AUDIO_TS.BUP", "ATS_01_0.IFO", "ATS_01_1.AOB", "ATS_01_0.BUP"};
   ASSERT_EQ(files.size(), std::size(order)) << listing;
   for (size_t i = 1; i < std::size(order); ++i) {
     const Entry& before = files[order[i - 1]];
@@ -213,6 +214,24 @@ TEST(DvdAudioImage, HoldsTheAudioZoneInOrderOrRefusesAMissingFile) {
   const std::string aob = extract(image, "/AUDIO_TS/ATS_01_1.AOB;1", tmp.path() + "taken.aob");
   ASSERT_FALSE(aob.empty());
   EXPECT_EQ(lum::media::stream_summary(tmp.path() + "taken.aob"), "mlpx48000x2");
+
+  // The simple manager names each track's first and last pack by its sector on the disc.
+  const test::Samg samg = test::read_samg(extract(image, "/AUDIO_TS/AUDIO_PP.IFO;1", tmp.path() + "taken.ifo"));
+  const test::Atsi atsi = test::read_atsi(extract(image, "/AUDIO_TS/ATS_01_0.IFO;1", tmp.path() + "taken0.ifo"));
+  ASSERT_EQ(samg.tracks.size(), 2u);
+  ASSERT_EQ(atsi.titles.size(), 1u);
+  const std::string whole = fs::read_file(image, 1u << 30).value_or("");
+  const uint64_t aob_sector = files["ATS_01_1.AOB"].sector;
+  for (size_t k = 0; k < 2; ++k) {
+    SCOPED_TRACE("track " + std::to_string(k + 1));
+    const test::SamgTrack& s = samg.tracks[k];
+    const test::AtsiTrack& a = atsi.titles[0].track_list[k];
+    EXPECT_EQ(s.first_sector, aob_sector + a.first_sector);
+    EXPECT_EQ(s.first_sector_again, s.first_sector);
+    EXPECT_EQ(s.last_sector, aob_sector + a.last_sector);
+    EXPECT_TRUE(whole.substr(size_t(s.first_sector) * 2048, 2048) == aob.substr(size_t(a.first_sector) * 2048, 2048));
+    EXPECT_TRUE(whole.substr(size_t(s.last_sector) * 2048, 2048) == aob.substr(size_t(a.last_sector) * 2048, 2048));
+  }
 
   fs::remove_file(disc.tracks[1].picture);
   const auto refused = run_stand_in("discWelderCHROMEII.exe", {q(disc.project), "--image", q(parent + "v.iso")});

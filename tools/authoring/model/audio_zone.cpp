@@ -141,12 +141,15 @@ class ZoneWriter {
     const std::string manager = audio_manager_ifo(layout);
     const std::string title_set = title_set_ifo(layout);
     const QDir dir(folder_);
-    for (const auto& [name, bytes] : {std::pair<const char*, const std::string&>{"AUDIO_TS.IFO", manager},
+    // The simple manager's sectors are filled in once the image is laid out.
+    const std::string simple = simple_audio_manager_ifo(layout, 0);
+    for (const auto& [name, bytes] : {std::pair<const char*, const std::string&>{"AUDIO_PP.IFO", simple},
+                                      {"AUDIO_TS.IFO", manager},
                                       {"AUDIO_TS.BUP", manager},
                                       {"ATS_01_0.IFO", title_set},
                                       {"ATS_01_0.BUP", title_set}})
       if (!write_file(dir.filePath(name), bytes)) return fail(std::string("无法写入 ") + name);
-    result_.files = {"AUDIO_TS.IFO", "AUDIO_TS.BUP", "ATS_01_0.IFO"};
+    result_.files = {"AUDIO_PP.IFO", "AUDIO_TS.IFO", "AUDIO_TS.BUP", "ATS_01_0.IFO"};
     for (const QString& aob : aobs_.names()) result_.files.push_back(aob);
     result_.files.push_back("ATS_01_0.BUP");
     return true;

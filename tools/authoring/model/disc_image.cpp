@@ -93,7 +93,8 @@ ImageResult program_failed(const char* what, const ProgramEnd& end) {
 // The image's last stage: genisoimage writes it into the work folder, from
 // where it takes its name once complete.
 ImageResult write_iso(const std::vector<std::string>& options, ImageWork& work, const std::string& volume,
-                      const QString& root, const ImageRun& run, Progress& progress, double from) {
+                      const QString& root, const ImageRun& run, Progress& progress, double from,
+                      const ImageFinish& finish = {}) {
   progress.stage(from, 1.0, "正在用genisoimage写入光盘镜像……");
   // Absolute paths: a relative one starting with "-" would be read as an option.
   const QString iso = QFileInfo(work.path("image.iso")).absoluteFilePath();
@@ -111,6 +112,10 @@ ImageResult write_iso(const std::vector<std::string>& options, ImageWork& work, 
   });
   if (!end.ok()) return program_failed("genisoimage", end);
   if (!skipped.empty()) return failed("有文件无法读取，镜像不完整，没有生成镜像：\n" + skipped);
+  if (finish) {
+    const std::string why = finish(iso);
+    if (!why.empty()) return failed(why + "，没有生成镜像。");
+  }
   if (!work.place(iso)) return failed("无法把镜像写成 " + utf8(run.image));
   progress.stage(1, 1, "光盘镜像已完成：" + utf8(run.image));
   ImageResult ok;
@@ -350,7 +355,7 @@ ImageResult make_dvd_video_image(const AuthoringDisc& disc, const ImageRun& run)
 }
 
 ImageResult make_built_image(const AuthoringDisc& disc, const ImageRun& run, const std::string& heading,
-                             const ImageBuild& build) {
+                             const ImageBuild& build, const ImageFinish& finish) {
   constexpr double kBuildEnd = 0.9;
   Progress progress(run);
   progress.stage(0, 0.02, "正在检查文件……");
@@ -371,7 +376,7 @@ ImageResult make_built_image(const AuthoringDisc& disc, const ImageRun& run, con
   std::vector<std::string> options;
   const ImageResult built = build(root, cancel_of(run), [&](double f) { progress.at(f); }, options);
   if (!built.ok) return built.cancelled ? failed({}, true) : built;
-  return write_iso(options, work, volume_name_for(disc), root, run, progress, kBuildEnd);
+  return write_iso(options, work, volume_name_for(disc), root, run, progress, kBuildEnd, finish);
 }
 
 }  // namespace lumauth

@@ -52,9 +52,13 @@ std::string track_name(const AuthoringTrack& t);
 using ImageBuild = std::function<ImageResult(const QString& root, const std::atomic<bool>& cancel,
                                              const std::function<void(double)>& progress,
                                              std::vector<std::string>& options)>;
+// Fills in what only the laid-out image tells, in the work folder's image
+// (its path given) before it takes its name; the reason (UTF-8) it could
+// not, or empty.
+using ImageFinish = std::function<std::string(const QString& iso)>;
 // An image of what `build` writes, once the disc has no problems (else
 // refused under `heading`); made in the work folder like every image.
 ImageResult make_built_image(const AuthoringDisc& disc, const ImageRun& run, const std::string& heading,
-                             const ImageBuild& build);
+                             const ImageBuild& build, const ImageFinish& finish = {});
 
 }  // namespace lumauth
