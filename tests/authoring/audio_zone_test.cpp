@@ -281,6 +281,7 @@ TEST_F(AudioZone, AudioPastOneFileGoesOnInTheNextAobFile) {
   const std::string aob = file(whole, "ATS_01_1.AOB");
   const size_t files = (aob.size() / 2048 + kSectorsPerFile - 1) / kSectorsPerFile;
   ASSERT_GE(files, 3u);
+  EXPECT_GT(one.layout.titles[0].tracks[0].last_sector, 2 * kSectorsPerFile) << "the first track alone spans three files";
   std::vector<QString> expected{"AUDIO_PP.IFO", "AUDIO_TS.IFO", "AUDIO_TS.BUP", "ATS_01_0.IFO"};
   std::string joined;
   for (size_t f = 1; f <= files; ++f) {

@@ -240,6 +240,22 @@ TEST(DvdAudioImage, HoldsTheAudioZoneInOrderOrRefusesAMissingFile) {
   EXPECT_FALSE(fs::exists(parent + "v.iso"));
 }
 
+TEST(DvdAudioImage, ADamagedMlpTrackIsRefusedByNameAndLeavesNoImage) {
+  lum::testing::TempFolder tmp;
+  const FixtureDisc disc = test::make_wld_disc(tmp.path(), "Damaged", 3);
+  ASSERT_FALSE(disc.project.empty());
+  const std::string audio = fs::read_file(disc.tracks[2].audio, 1 << 26).value_or("");
+  ASSERT_GT(audio.size(), 1000u);
+  ASSERT_TRUE(fs::write_file(disc.tracks[2].audio, audio.substr(0, audio.size() - 77)));
+  const std::string image = tmp.path() + "damaged.iso";
+  const auto run = run_stand_in("discWelderCHROMEII.exe", {q(disc.project), "--image", q(image)});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.err.find("第3首"), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("截断"), std::string::npos) << run.err;
+  EXPECT_FALSE(fs::exists(image));
+  EXPECT_TRUE(work_left(tmp.path()).empty());
+}
+
 TEST(DvdAudioImage, ACancelledRunLeavesNothing) {
   lum::testing::TempFolder tmp;
   const FixtureDisc disc = test::make_wld_disc(tmp.path(), "Cancel", 3);

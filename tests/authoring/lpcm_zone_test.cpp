@@ -204,6 +204,47 @@ TEST_F(LpcmZone, VlcDecodesEachTrackToItsSourceBitForBit) {
   }
 }
 
+TEST_F(LpcmZone, OneTrackAloneAndBothRateFamiliesOfMlpAndLpcmInOneDisc) {
+  // One track: one title, in both managers.
+  const QString single = zone("single");
+  const AudioZoneResult one = write_audio_zone({{make_wav(kSources[1], 1), "第1首"}}, single, kNever);
+  ASSERT_TRUE(one.ok) << one.error;
+  const test::Atsi atsi_one = test::read_atsi(file(single, "ATS_01_0.IFO"));
+  ASSERT_EQ(atsi_one.titles.size(), 1u);
+  EXPECT_EQ(atsi_one.titles[0].tracks, 1);
+  EXPECT_EQ(test::read_amg(file(single, "AUDIO_TS.IFO")).titles.size(), 1u);
+  EXPECT_EQ(test::read_samg(file(single, "AUDIO_PP.IFO")).tracks.size(), 1u);
+
+  // 44.1 kHz MLP, 48 kHz WAV, 48 kHz MLP, 44.1 kHz WAV: every change of
+  // family or coding starts a title with its own clock and stream.
+  const std::string mlp441 = tmp.path() + "a.mlp", mlp48 = tmp.path() + "b.mlp";
+  for (const auto& [path, rate] : {std::pair{mlp441, 44100}, std::pair{mlp48, 48000}})
+    ASSERT_TRUE(lum::media::run_ffmpeg({"-f", "lavfi", "-i", "sine=duration=0.3", "-ar", QString::number(rate),
+                                        "-ac", "2", "-c:a", "mlp", "-strict", "-2", "-f", "mlp", q(path)}));
+  const Wav wav48{"stereo", 2, 48000, 16, 0.3, 0x0F, 0x0F, 1};
+  const std::vector<AudioZoneTrack> tracks{{mlp441, "第1首"}, {make_wav(wav48, 2), "第2首"}, {mlp48, "第3首"},
+                                           {make_wav(kSources[0], 4), "第4首"}};
+  const QString mixed = zone("mixed");
+  const AudioZoneResult r = write_audio_zone(tracks, mixed, kNever);
+  ASSERT_TRUE(r.ok) << r.error;
+  const test::Atsi atsi = test::read_atsi(file(mixed, "ATS_01_0.IFO"));
+  ASSERT_EQ(atsi.formats.size(), 4u);
+  ASSERT_EQ(atsi.titles.size(), 4u);
+  const std::string aob = file(mixed, "ATS_01_1.AOB");
+  const int prefixes[] = {0x100, 0, 0x100, 0};
+  const int substreams[] = {0xA1, 0xA0, 0xA1, 0xA0};
+  for (size_t t = 0; t < 4; ++t) {
+    SCOPED_TRACE("title " + std::to_string(t + 1));
+    const test::AtsiTrack& track = atsi.titles[t].track_list[0];
+    EXPECT_EQ(atsi.formats[size_t(track.format)].prefix, prefixes[t]);
+    EXPECT_EQ(track.first_pts, uint32_t(kFirstPts));
+    const test::AobPack first = test::read_pack(aob.substr(size_t(track.first_sector) * 2048, 2048));
+    EXPECT_TRUE(first.system_header);
+    EXPECT_EQ(first.substream, substreams[t]);
+    EXPECT_EQ(first.counter, 0);
+  }
+}
+
 TEST_F(LpcmZone, WhatTheDiscCannotCarryIsRefusedWithTheReason) {
   struct Case {
     int rate, bits, channels;
