@@ -11,7 +11,10 @@
 
 namespace lumauth {
 
-enum class AudioCarriage { Copy, Lpcm };
+// How a title carries a track's audio: unchanged, as DVD LPCM, or encoded
+// to AC3 (the DVD-Video zone of a DVD-Audio disc, whose MLP a DVD-Video
+// cannot carry).
+enum class AudioCarriage { Copy, Lpcm, Ac3 };
 
 struct TrackAudio {
   bool readable = false;
