@@ -1,26 +1,20 @@
 #include "disc_image.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
-#include <QTemporaryDir>
 
 #include <cctype>
 #include <optional>
-#include <cstdio>
 
 #include "core/encoding.h"
-#include "core/file_ops.h"
 #include "core/paths.h"
-#include "imaged_files.h"
 #include "image_steps.h"
+#include "imaged_files.h"
 #include "program_run.h"
 #include "video_zone.h"
 #include "work_folder.h"
 
 namespace lumauth {
-
-namespace fs = lum::fs;
 
 namespace {
 
