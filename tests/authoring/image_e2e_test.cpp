@@ -270,6 +270,9 @@ TEST(DvdAudioImage, TheVideoZoneCarriesStereoAsLpcmAndSurroundAsAc3) {
   ASSERT_EQ(titles.size(), 2u);
   EXPECT_EQ(titles[0].format, "lpcm");
   EXPECT_EQ(titles[0].channels, 2);
+  const std::string bits = output_of("ffprobe", {"-v", "error", "-show_entries", "stream=bits_per_raw_sample", "-of",
+                                                 "csv=p=0", q(disc.tracks[0].audio)});
+  EXPECT_EQ(titles[0].quantization, bits == "24\n" ? "24bit" : "16bit") << "the title set states the samples it holds";
   EXPECT_EQ(titles[1].format, "ac3");
   EXPECT_EQ(titles[1].channels, 6);
   for (const test::DvdTitle& t : titles) EXPECT_NEAR(t.seconds, 1.0, 0.2);

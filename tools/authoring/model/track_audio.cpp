@@ -129,7 +129,8 @@ TrackAudio inspect_track_audio(const std::string& path, lum::DiscKind kind) {
   a.format = format_of(par->codec_id);
   a.sample_rate = par->sample_rate;
   a.channels = par->ch_layout.nb_channels;
-  a.bits = par->bits_per_coded_sample;
+  // MLP states its sample size only as what it decodes to.
+  a.bits = par->bits_per_coded_sample > 0 ? par->bits_per_coded_sample : par->bits_per_raw_sample;
   a.bit_rate = par->bit_rate;
   char layout[64] = {};
   if (av_channel_layout_describe(&par->ch_layout, layout, sizeof layout) > 0) a.layout = layout;

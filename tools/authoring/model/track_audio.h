@@ -21,7 +21,7 @@ struct TrackAudio {
   std::string format;      // "DTS", "AC3", "WAV", "MLP" ...
   int sample_rate = 0;
   int channels = 0;
-  int bits = 0;            // PCM only
+  int bits = 0;            // PCM, and MLP as it decodes
   long long bit_rate = 0;  // bits per second, 0 when unknown
   std::string layout;      // "5.1(side)", "stereo" ...
   double seconds = 0;      // play time

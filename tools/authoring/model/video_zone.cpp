@@ -150,7 +150,7 @@ VideoTitleAudio dvd_lab_title_audio(const AuthoringTrack& track, lum::DiscKind k
 VideoTitleAudio dvd_audio_title_audio(const AuthoringTrack& track) {
   const TrackAudio a = inspect_track_audio(track.audio, lum::DiscKind::DvdAudio);
   namespace lpcm = lum::dvd_video_lpcm;
-  const int bits = a.format == "MLP" ? 24 : a.bits;  // MLP decodes to 24-bit samples (or 16, which fit as well)
+  const int bits = a.bits > 16 ? 24 : 16;  // as the samples decode (MLP of 20 bits in 24)
   if (a.channels <= 2 && lpcm::is_carried_rate(a.sample_rate) && lpcm::fits(a.sample_rate, a.channels, bits))
     return {AudioCarriage::Lpcm, {"pcm", a.channels, a.sample_rate, bits}};
   return {AudioCarriage::Ac3, {"ac3", a.channels, 48000, 0}};
