@@ -6,7 +6,9 @@
 # 2. The same bytes by hand: the MLP tracks copied with cp into a folder
 #    and imaged by genisoimage -udf (no packing, no information files).
 # Prints both wall times, the ratio stand-in / by hand (goal: at most 1.2)
-# and the stand-in's peak resident memory (goal: under 200 MB).
+# and the stand-in's peak resident memory (goal: under 200 MB). The
+# stand-in's image also holds the VIDEO_TS zone, whose titles encode every
+# track to AC3 (most of its time); cp has nothing of the kind to do.
 # Environment: MINUTES (default 60), TRACKS (default 12).
 set -euo pipefail
 BUILD=$(cd "${1:-build}" && pwd)
