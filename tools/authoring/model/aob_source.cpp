@@ -1,14 +1,15 @@
-// Choosing a track's source; an MLP track's access units are packed unchanged.
 #include "aob_source.h"
-#include "mlp_stream.h"
-#include "wav_lpcm_source.h"
 
 #include <QFile>
+
+#include "mlp_stream.h"
+#include "wav_lpcm_source.h"
 
 namespace lumauth {
 
 namespace {
 
+// An MLP track's access units, packed unchanged.
 class MlpSource : public AobTrackSource {
  public:
   explicit MlpSource(const QString& path) : in_(path) {}
