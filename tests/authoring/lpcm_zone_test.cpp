@@ -10,12 +10,12 @@
 #include <QTemporaryDir>
 #include <unistd.h>
 
+#include "core/file_ops.h"
 #include "disc_fixture.h"
 #include "dvd_audio_reader.h"
 #include "model/aob_packer.h"
 #include "model/audio_zone.h"
 #include "model/dvd_audio_lpcm.h"
-#include "platform/file_ops.h"
 #include "support/media_fixtures.h"
 #include "support/temp_folder.h"
 

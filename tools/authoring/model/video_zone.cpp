@@ -5,8 +5,8 @@
 #include <algorithm>
 
 #include "core/encoding.h"
-#include "disc/dvd_video_lpcm.h"
-#include "platform/file_ops.h"
+#include "core/file_ops.h"
+#include "project/dvd_video_lpcm.h"
 #include "still_video.h"
 #include "title_writer.h"
 
