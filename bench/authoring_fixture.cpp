@@ -1,8 +1,11 @@
-// Writes a DVD-lab project for the authoring benchmark: the disc folder's
-// tracks (曲目/*.dts, in name order) filled into the template for their
-// number, as the disc maker fills it.
-//   bench_authoring_fixture <disc-folder/> <project.dal>
+// Writes a project for the authoring benchmarks: the disc folder's tracks
+// filled into the template for their number, as the disc maker fills it. A
+// DVD-lab project (.dal) takes 曲目/*.dts; a discWelder one (.wld) takes
+// 曲目/*.mlp with 图片/<track>.jpg and 图片/封面.jpg.
+//   bench_authoring_fixture <disc-folder/> <project.dal|project.wld>
 #include <cstdio>
+#include <string>
+#include <vector>
 
 #include "core/encoding.h"
 #include "core/file_ops.h"
@@ -12,13 +15,42 @@
 #include "project/project_templates.h"
 #include "project/template_placeholders.h"
 
+namespace {
+
+namespace ph = lum::placeholder;
+
+lum::ProjectFile wld_project(const std::string& folder, const std::vector<std::string>& tracks) {
+  const int n = static_cast<int>(tracks.size());
+  lum::ProjectFile project = lum::wld_template(n);
+  const std::string pictures = folder + lum::G("图片/");
+  for (int t = 1; t <= n; ++t) {
+    const std::string path = folder + lum::G("曲目/") + tracks[static_cast<size_t>(t - 1)];
+    const std::string title = lum::base_name_of(path);
+    for (lum::ProjectField& f : project.fields) {
+      if (f.role == lum::ProjectRole::TrackTitle && f.text == ph::wld_track_title(t))
+        f.text = lum::fit_to_placeholder(f.text, title);
+      if (f.role == lum::ProjectRole::Audio && f.text == ph::wld_track_path(t) + ".mlp") f.text = path;
+      if (f.role == lum::ProjectRole::Picture && f.text == ph::wld_track_picture(t) + ".jpg")
+        f.text = pictures + title + ".jpg";
+      if (f.role == lum::ProjectRole::CoverPicture) f.text = pictures + lum::G("封面.jpg");
+    }
+  }
+  return project;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
-  namespace ph = lum::placeholder;
   if (argc != 3) {
-    std::fprintf(stderr, "usage: %s disc-folder/ project.dal\n", argv[0]);
+    std::fprintf(stderr, "usage: %s disc-folder/ project.dal|project.wld\n", argv[0]);
     return 2;
   }
   const std::string folder = lum::utf8_to_gbk(argv[1]);
+  if (std::string(argv[2]).ends_with(".wld")) {
+    const auto mlp = lum::fs::list_folder(folder + lum::G("曲目/"), "*.mlp", lum::fs::EntryKind::Files);
+    if (mlp.empty() || mlp.size() > ph::kWldMaxTracks) return 1;
+    return lum::fs::write_file(lum::utf8_to_gbk(argv[2]), lum::write_project(wld_project(folder, mlp))) ? 0 : 1;
+  }
   const std::string tracks_folder = folder + lum::G("曲目/");
   const auto names = lum::fs::list_folder(tracks_folder, "*.dts", lum::fs::EntryKind::Files);
   if (names.empty() || names.size() > ph::kDalMaxTracks) return 1;

@@ -14,6 +14,7 @@ PACKAGES=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
   dvdauthor genisoimage lsdvd
+  vlc-bin vlc-plugin-base
 )
 
 missing=()

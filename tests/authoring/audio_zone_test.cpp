@@ -83,8 +83,8 @@ TEST_F(AudioZone, TracksDecodeFromTheirSectorsBitForBitAndTitlesFollowTheFormat)
   const QString folder = zone_folder("AUDIO_TS");
   const AudioZoneResult r = write_audio_zone(tracks, folder, kNever);
   ASSERT_TRUE(r.ok) << r.error;
-  EXPECT_EQ(r.files, (std::vector<QString>{"AUDIO_TS.IFO", "AUDIO_TS.BUP", "ATS_01_0.IFO", "ATS_01_1.AOB",
-                                           "ATS_01_0.BUP"}));
+  EXPECT_EQ(r.files, (std::vector<QString>{"AUDIO_PP.IFO", "AUDIO_TS.IFO", "AUDIO_TS.BUP", "ATS_01_0.IFO",
+                                           "ATS_01_1.AOB", "ATS_01_0.BUP"}));
 
   const std::string amg_bytes = file(folder, "AUDIO_TS.IFO"), atsi_bytes = file(folder, "ATS_01_0.IFO");
   EXPECT_EQ(file(folder, "AUDIO_TS.BUP"), amg_bytes);
@@ -184,6 +184,29 @@ TEST_F(AudioZone, TracksDecodeFromTheirSectorsBitForBitAndTitlesFollowTheFormat)
               std::tie(a.flags, a.tracks, a.pts_length, a.title_set, a.title, a.set_sector));
   }
 
+  // The simple manager: eight copies of one block; every track in title
+  // order with the title set's times and format, its sectors counted from
+  // the AOB until the image is laid out.
+  const std::string samg_bytes = file(folder, "AUDIO_PP.IFO");
+  ASSERT_EQ(samg_bytes.size(), 8 * 16384u);
+  for (size_t copy = 1; copy < 8; ++copy) EXPECT_TRUE(samg_bytes.substr(copy * 16384, 16384) == samg_bytes.substr(0, 16384));
+  const test::Samg samg = test::read_samg(samg_bytes);
+  EXPECT_EQ(samg.id, "DVDAUDIOSAPP");
+  EXPECT_EQ(samg.version, 0x12);
+  ASSERT_EQ(samg.tracks.size(), sources.size());
+  size_t n = 0;
+  for (size_t t = 0; t < atsi.titles.size(); ++t)
+    for (size_t k = 0; k < atsi.titles[t].track_list.size(); ++k, ++n) {
+      SCOPED_TRACE("simple manager track " + std::to_string(n + 1));
+      const test::SamgTrack& s = samg.tracks[n];
+      const test::AtsiTrack& a = atsi.titles[t].track_list[k];
+      const test::AtsiFormat& f = atsi.formats[size_t(a.format)];
+      EXPECT_EQ(std::vector<int>({s.title, s.track, s.flags, s.bits, s.rate, s.channels}),
+                std::vector<int>({int(t + 1), int(k + 1), k == 0 ? 0xC8 : 0x48, f.bits, f.rate, f.channels}));
+      EXPECT_EQ(std::tie(s.first_pts, s.pts_length, s.first_sector, s.first_sector_again, s.last_sector),
+                std::tie(a.first_pts, a.pts_length, a.first_sector, a.first_sector, a.last_sector));
+    }
+
   // ffprobe takes the AOB as MLP on sub-stream 0xa1 with the first source's format.
   const auto probe = [](const std::string& path, const char* entries) {
     return output_of("ffprobe", {"-v", "error", "-select_streams", "a:0", "-show_entries",
@@ -258,7 +281,8 @@ TEST_F(AudioZone, AudioPastOneFileGoesOnInTheNextAobFile) {
   const std::string aob = file(whole, "ATS_01_1.AOB");
   const size_t files = (aob.size() / 2048 + kSectorsPerFile - 1) / kSectorsPerFile;
   ASSERT_GE(files, 3u);
-  std::vector<QString> expected{"AUDIO_TS.IFO", "AUDIO_TS.BUP", "ATS_01_0.IFO"};
+  EXPECT_GT(one.layout.titles[0].tracks[0].last_sector, 2 * kSectorsPerFile) << "the first track alone spans three files";
+  std::vector<QString> expected{"AUDIO_PP.IFO", "AUDIO_TS.IFO", "AUDIO_TS.BUP", "ATS_01_0.IFO"};
   std::string joined;
   for (size_t f = 1; f <= files; ++f) {
     expected.push_back(QString("ATS_01_%1.AOB").arg(f));

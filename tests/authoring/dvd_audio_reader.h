@@ -115,6 +115,33 @@ inline Atsi read_atsi(const std::string& b) {
   return a;
 }
 
+// AUDIO_PP.IFO: the simple manager's tracks, with absolute sectors.
+struct SamgTrack {
+  int title = 0, track = 0;
+  uint32_t first_pts = 0, pts_length = 0;
+  int flags = 0, bits = 0, rate = 0, channels = 0;
+  uint32_t first_sector = 0, first_sector_again = 0, last_sector = 0;
+};
+struct Samg {
+  std::string id;
+  int version = 0;
+  std::vector<SamgTrack> tracks;
+};
+
+inline Samg read_samg(const std::string& b) {
+  Samg s;
+  s.id = b.substr(0, 12);
+  s.version = int(rd16(b, 14));
+  const int n = int(rd16(b, 12));
+  for (int i = 0; i < n; ++i) {
+    const size_t r = 16 + 52 * size_t(i);
+    s.tracks.push_back({int(rd8(b, r + 2)), int(rd8(b, r + 3)), rd32(b, r + 4), rd32(b, r + 8), int(rd8(b, r + 16)),
+                        int(rd8(b, r + 17)), int(rd8(b, r + 18)), int(rd8(b, r + 19)), rd32(b, r + 40),
+                        rd32(b, r + 44), rd32(b, r + 48)});
+  }
+  return s;
+}
+
 // One 2048-byte pack of an AOB.
 struct AobPack {
   bool pack_start = false, system_header = false;
@@ -157,6 +184,29 @@ inline AobPack read_pack(const std::string& b) {
   if (pes_end <= b.size() && p.payload_at <= pes_end) p.payload = b.substr(p.payload_at, pes_end - p.payload_at);
   if (pes_end + 6 <= b.size() && rd32(b, pes_end) == 0x1BE) p.padding = int(rd16(b, pes_end + 4)) + 6;
   return p;
+}
+
+// LPCM as a pack carries it back to interleaved samples in the order of
+// the channel assignment (group 1, then group 2), widened to 32 bits as
+// FFmpeg's s32 output holds them. Samples come two frames at a time:
+// group 2, then group 1, each the high 16 bits of every sample of both
+// frames, then at 24 bits their low bytes.
+inline std::vector<int32_t> lpcm_samples(const std::string& b, int bits, int channels, int group1) {
+  const int bytes = bits / 8, group_bytes = 2 * channels * bytes;
+  std::vector<int32_t> out;
+  for (size_t at = 0; at + size_t(group_bytes) <= b.size(); at += size_t(group_bytes)) {
+    std::vector<int32_t> two(size_t(2 * channels));
+    size_t p = at;
+    for (const auto& [from, to] : {std::pair{group1, channels}, std::pair{0, group1}}) {
+      for (int f = 0; f < 2; ++f)
+        for (int c = from; c < to; ++c, p += 2) two[size_t(f * channels + c)] = int32_t(rd16(b, p) << 16);
+      if (bytes == 3)
+        for (int f = 0; f < 2; ++f)
+          for (int c = from; c < to; ++c) two[size_t(f * channels + c)] |= int32_t(rd8(b, p++) << 8);
+    }
+    out.insert(out.end(), two.begin(), two.end());
+  }
+  return out;
 }
 
 }  // namespace lumauth::test

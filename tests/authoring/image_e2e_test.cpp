@@ -7,6 +7,7 @@
 #include <map>
 
 #include "disc_fixture.h"
+#include "dvd_audio_reader.h"
 #include "image_readers.h"
 #include "core/paths.h"
 #include "model/authoring_disc.h"
@@ -192,33 +193,111 @@ TEST(DvdAudioImage, HoldsTheAudioZoneInOrderOrRefusesAMissingFile) {
   EXPECT_TRUE(has_udf(image));
   EXPECT_TRUE(work_left(parent).empty());
 
-  // The zone's files one after another, in the order players read them.
+  // The zones' files one after another, in the order players read them:
+  // AUDIO_TS first, then VIDEO_TS with one title per track.
   const std::string listing = output_of("isoinfo", {"-l", "-i", q(image)});
+  static const QRegularExpression folder(R"(^Directory listing of /(\S*)/$)");
   static const QRegularExpression entry(R"(^-.*\s(\d+) \S+ +\d+ +\d+ \[ *(\d+) 00\]  (\S+);1)");
   struct Entry {
     uint64_t bytes, sector;
   };
   std::map<std::string, Entry> files;
-  for (const QString& line : QString::fromStdString(listing).split('\n'))
+  std::string in;
+  for (const QString& line : QString::fromStdString(listing).split('\n')) {
+    if (auto d = folder.match(line); d.hasMatch()) in = d.captured(1).toStdString() + "/";
     if (auto m = entry.match(line); m.hasMatch())
-      files[m.captured(3).toStdString()] = {m.captured(1).toULongLong(), m.captured(2).toULongLong()};
-  const char* order[] = {"AUDIO_TS.IFO", "AUDIO_TS.BUP", "ATS_01_0.IFO", "ATS_01_1.AOB", "ATS_01_0.BUP"};
-  ASSERT_EQ(files.size(), std::size(order)) << listing;
-  for (size_t i = 1; i < std::size(order); ++i) {
-    const Entry& before = files[order[i - 1]];
-    EXPECT_EQ(files[order[i]].sector, before.sector + before.bytes / 2048) << order[i] << "\n" << listing;
+      files[in + m.captured(3).toStdString()] = {m.captured(1).toULongLong(), m.captured(2).toULongLong()};
   }
-  EXPECT_NE(listing.find("/VIDEO_TS/"), std::string::npos) << listing;
+  const std::vector<std::string> order{"AUDIO_TS/AUDIO_PP.IFO", "AUDIO_TS/AUDIO_TS.IFO", "AUDIO_TS/AUDIO_TS.BUP",
+                                       "AUDIO_TS/ATS_01_0.IFO", "AUDIO_TS/ATS_01_1.AOB", "AUDIO_TS/ATS_01_0.BUP",
+                                       "VIDEO_TS/VIDEO_TS.IFO", "VIDEO_TS/VIDEO_TS.BUP",
+                                       "VIDEO_TS/VTS_01_0.IFO", "VIDEO_TS/VTS_01_0.VOB", "VIDEO_TS/VTS_01_1.VOB",
+                                       "VIDEO_TS/VTS_01_0.BUP"};
+  ASSERT_EQ(files.size(), order.size()) << listing;
+  for (size_t i = 1; i < order.size(); ++i) {
+    const Entry& before = files[order[i - 1]];
+    EXPECT_EQ(files[order[i]].sector, before.sector + (before.bytes + 2047) / 2048) << order[i] << "\n" << listing;
+  }
+  const std::vector<test::DvdTitle> titles = test::lsdvd_titles(image);
+  ASSERT_EQ(titles.size(), 2u) << "one title per track";
+  for (const test::DvdTitle& t : titles) {
+    EXPECT_EQ(t.format, "lpcm") << "48 kHz stereo goes sample for sample";
+    EXPECT_EQ(t.channels, 2);
+    EXPECT_NEAR(t.seconds, 0.5, 0.2);
+  }
 
   const std::string aob = extract(image, "/AUDIO_TS/ATS_01_1.AOB;1", tmp.path() + "taken.aob");
   ASSERT_FALSE(aob.empty());
   EXPECT_EQ(lum::media::stream_summary(tmp.path() + "taken.aob"), "mlpx48000x2");
+
+  // The simple manager names each track's first and last pack by its sector on the disc.
+  const test::Samg samg = test::read_samg(extract(image, "/AUDIO_TS/AUDIO_PP.IFO;1", tmp.path() + "taken.ifo"));
+  const test::Atsi atsi = test::read_atsi(extract(image, "/AUDIO_TS/ATS_01_0.IFO;1", tmp.path() + "taken0.ifo"));
+  ASSERT_EQ(samg.tracks.size(), 2u);
+  ASSERT_EQ(atsi.titles.size(), 1u);
+  const std::string whole = fs::read_file(image, 1u << 30).value_or("");
+  const uint64_t aob_sector = files["AUDIO_TS/ATS_01_1.AOB"].sector;
+  for (size_t k = 0; k < 2; ++k) {
+    SCOPED_TRACE("track " + std::to_string(k + 1));
+    const test::SamgTrack& s = samg.tracks[k];
+    const test::AtsiTrack& a = atsi.titles[0].track_list[k];
+    EXPECT_EQ(s.first_sector, aob_sector + a.first_sector);
+    EXPECT_EQ(s.first_sector_again, s.first_sector);
+    EXPECT_EQ(s.last_sector, aob_sector + a.last_sector);
+    EXPECT_TRUE(whole.substr(size_t(s.first_sector) * 2048, 2048) == aob.substr(size_t(a.first_sector) * 2048, 2048));
+    EXPECT_TRUE(whole.substr(size_t(s.last_sector) * 2048, 2048) == aob.substr(size_t(a.last_sector) * 2048, 2048));
+  }
 
   fs::remove_file(disc.tracks[1].picture);
   const auto refused = run_stand_in("discWelderCHROMEII.exe", {q(disc.project), "--image", q(parent + "v.iso")});
   EXPECT_EQ(refused.status, 1);
   EXPECT_NE(refused.err.find("找不到图片文件"), std::string::npos) << refused.err;
   EXPECT_FALSE(fs::exists(parent + "v.iso"));
+}
+
+TEST(DvdAudioImage, TheVideoZoneCarriesStereoAsLpcmAndSurroundAsAc3) {
+  lum::testing::TempFolder tmp;
+  const FixtureDisc disc = test::make_wld_disc(tmp.path(), "Both", 2, 1.0);
+  ASSERT_FALSE(disc.project.empty());
+  // Track 2: 5.1 at 44.1 kHz, which a DVD-Video carries only as AC3 at 48 kHz.
+  ASSERT_TRUE(lum::media::run_ffmpeg({"-f", "lavfi", "-i", "sine=duration=1.0", "-af",
+                                      "aformat=channel_layouts=5.1(side)", "-ar", "44100", "-sample_fmt", "s32",
+                                      "-c:a", "mlp", "-strict", "-2", "-f", "mlp", "-y", q(disc.tracks[1].audio)}));
+  const std::string image = tmp.path() + "both.iso";
+  const auto run = run_stand_in("discWelderCHROMEII.exe", {q(disc.project), "--image", q(image)});
+  ASSERT_EQ(run.status, 0) << run.err;
+  const std::vector<test::DvdTitle> titles = test::lsdvd_titles(image);
+  ASSERT_EQ(titles.size(), 2u);
+  EXPECT_EQ(titles[0].format, "lpcm");
+  EXPECT_EQ(titles[0].channels, 2);
+  const std::string bits = output_of("ffprobe", {"-v", "error", "-show_entries", "stream=bits_per_raw_sample", "-of",
+                                                 "csv=p=0", q(disc.tracks[0].audio)});
+  EXPECT_EQ(titles[0].quantization, bits == "24\n" ? "24bit" : "16bit") << "the title set states the samples it holds";
+  EXPECT_EQ(titles[1].format, "ac3");
+  EXPECT_EQ(titles[1].channels, 6);
+  for (const test::DvdTitle& t : titles) EXPECT_NEAR(t.seconds, 1.0, 0.2);
+  const std::string vob = extract(image, "/VIDEO_TS/VTS_02_1.VOB;1", tmp.path() + "title2.vob");
+  ASSERT_FALSE(vob.empty());
+  EXPECT_EQ(output_of("ffprobe", {"-v", "error", "-select_streams", "a:0", "-show_entries",
+                                  "stream=codec_name,sample_rate,channels,bit_rate", "-of", "csv=p=0",
+                                  q(tmp.path() + "title2.vob")}),
+            "ac3,48000,6,448000\n");
+}
+
+TEST(DvdAudioImage, ADamagedMlpTrackIsRefusedByNameAndLeavesNoImage) {
+  lum::testing::TempFolder tmp;
+  const FixtureDisc disc = test::make_wld_disc(tmp.path(), "Damaged", 3);
+  ASSERT_FALSE(disc.project.empty());
+  const std::string audio = fs::read_file(disc.tracks[2].audio, 1 << 26).value_or("");
+  ASSERT_GT(audio.size(), 1000u);
+  ASSERT_TRUE(fs::write_file(disc.tracks[2].audio, audio.substr(0, audio.size() - 77)));
+  const std::string image = tmp.path() + "damaged.iso";
+  const auto run = run_stand_in("discWelderCHROMEII.exe", {q(disc.project), "--image", q(image)});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.err.find("第3首"), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("截断"), std::string::npos) << run.err;
+  EXPECT_FALSE(fs::exists(image));
+  EXPECT_TRUE(work_left(tmp.path()).empty());
 }
 
 TEST(DvdAudioImage, ACancelledRunLeavesNothing) {

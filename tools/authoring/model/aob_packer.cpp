@@ -12,7 +12,8 @@ constexpr int kSystemHeaderBytes = 15;
 constexpr int kPesStartBytes = 9;      // start code, length, two flag bytes, header length
 constexpr int kTimeStampBytes = 10;    // PTS and DTS
 constexpr int kBufferFieldBytes = 3;   // PES extension flags and P-STD buffer size
-constexpr int kPrivateHeaderBytes = 10;
+// Sub-stream, counter, 0, the length of the rest, the unit pointer.
+constexpr int kPrivateStartBytes = 6;
 constexpr int kPaddingHeaderBytes = 6;
 // 10.08 Mbit/s, the rate the sources give for AOBs: a pack's time on the
 // 27 MHz clock, rounded up.
@@ -21,10 +22,6 @@ constexpr int64_t kPackTime = (int64_t(kSectorBytes) * 27000000 + kMuxRate * 50 
 // P-STD buffer: 10 units of 1024 bytes.
 constexpr uint16_t kBufferField = 0x4000 | 0x2000 | 10;
 
-constexpr int payload_room(bool title_start) {
-  return kSectorBytes - kPackHeaderBytes - (title_start ? kSystemHeaderBytes + kBufferFieldBytes : 0) -
-         kPesStartBytes - kTimeStampBytes - kPrivateHeaderBytes;
-}
 
 class PackBytes {
  public:
@@ -59,9 +56,15 @@ class PackBytes {
 
 }  // namespace
 
-AobPacker::AobPacker(AobFiles& out, uint8_t substream) : out_(out), substream_(substream) {}
+AobPacker::AobPacker(AobFiles& out) : out_(out) {}
 
-void AobPacker::begin_title() {
+int AobPacker::payload_room(bool title_start) const {
+  return kSectorBytes - kPackHeaderBytes - (title_start ? kSystemHeaderBytes + kBufferFieldBytes : 0) -
+         kPesStartBytes - kTimeStampBytes - kPrivateStartBytes - static_cast<int>(stream_.fields.size());
+}
+
+void AobPacker::begin_title(const AobStream& stream) {
+  stream_ = stream;
   title_start_ = true;
   scr_ = 0;
   counter_ = 0;
@@ -88,8 +91,13 @@ bool AobPacker::end_track() {
 bool AobPacker::write_pack() {
   const bool title_start = title_start_;
   const int room = payload_room(title_start);
-  const size_t payload = std::min(pending_.size(), static_cast<size_t>(room));
-  const bool unit_starts = !starts_.empty() && starts_.front().offset < pending_from_ + room;
+  // A full pack carries whole granules and pads its private header with
+  // the rest; a track's last pack carries what is left.
+  const bool full = pending_.size() >= static_cast<size_t>(room);
+  const size_t payload = full ? static_cast<size_t>(room - room % stream_.granule) : pending_.size();
+  const int header_padding = full ? room % stream_.granule : 0;
+  const int private_bytes = kPrivateStartBytes + static_cast<int>(stream_.fields.size()) + header_padding;
+  const bool unit_starts = !starts_.empty() && starts_.front().offset < pending_from_ + static_cast<int64_t>(payload);
   const UnitStart first = unit_starts ? starts_.front() : UnitStart{0, 0};
   if (unit_starts && first.offset == pending_from_) current_pts_ = first.pts;
 
@@ -101,7 +109,7 @@ bool AobPacker::write_pack() {
   // header where a padding packet does not fit; a pack without a time
   // stamp stuffs the bytes the stamp would take.
   int stuffing = unit_starts ? 0 : kTimeStampBytes;
-  int gap = room - static_cast<int>(payload);
+  int gap = room - header_padding - static_cast<int>(payload);
   if (gap < kPaddingHeaderBytes) stuffing += gap, gap = 0;
   const int header_data = (unit_starts ? kTimeStampBytes : 0) + (title_start ? kBufferFieldBytes : 0) + stuffing;
 
@@ -119,18 +127,19 @@ bool AobPacker::write_pack() {
     p.u8(0xBD), p.u16(0xC000 | (kBufferField & 0x3FFF));
   }
   p.u24(0x000001), p.u8(0xBD);
-  p.u16(static_cast<unsigned>(3 + header_data + kPrivateHeaderBytes + payload));
+  p.u16(static_cast<unsigned>(3 + header_data + private_bytes + payload));
   p.u8(0x81);  // MPEG-2, original
   p.u8((unit_starts ? 0xC0 : 0) | (title_start ? 0x01 : 0));
   p.u8(static_cast<unsigned>(header_data));
   if (unit_starts) p.time_stamp(0x3, first.pts), p.time_stamp(0x1, first.pts);
   if (title_start) p.u8(0x1E), p.u16(kBufferField);
   p.fill(static_cast<size_t>(stuffing), 0xFF);
-  // Private header: sub-stream, counter, 0, 6 bytes follow, then the
-  // pointer to the first unit, counted from the pointer's last byte.
-  p.u8(substream_), p.u8(counter_++ & 0x1F), p.u8(0), p.u8(kPrivateHeaderBytes - 4);
-  p.u16(unit_starts ? static_cast<unsigned>(first.offset - pending_from_ + 5) : 0);
-  p.fill(4, 0);
+  // Private header: sub-stream, counter, 0, the length of the rest, then
+  // the pointer to the first unit, counted from the pointer's last byte.
+  p.u8(stream_.substream), p.u8(counter_++ & 0x1F), p.u8(0), p.u8(static_cast<unsigned>(private_bytes - 4));
+  p.u16(unit_starts ? static_cast<unsigned>(first.offset - pending_from_ + private_bytes - kPrivateStartBytes + 1) : 0);
+  p.put(stream_.fields);
+  p.fill(static_cast<size_t>(header_padding), 0xFF);
   p.put(std::string_view(pending_).substr(0, payload));
   if (gap > 0) {
     p.u24(0x000001), p.u8(0xBE), p.u16(static_cast<unsigned>(gap - kPaddingHeaderBytes));

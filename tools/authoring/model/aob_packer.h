@@ -1,7 +1,8 @@
 #pragma once
 // Packs a title set's audio into the MPEG-2 program stream of its AOB
 // files: 2048-byte packs, each a pack header and one PES packet of private
-// stream 1 whose private header names the sub-stream (0xA1 for MLP). The
+// stream 1 whose private header names the sub-stream (0xA1 for MLP, 0xA0
+// for LPCM) and, for LPCM, the samples' format. The
 // first pack of a title also carries the system header and the decoder's
 // buffer size. A pack in which an access unit starts carries that unit's
 // PTS (and the same DTS) and points at it; one in which none starts carries
@@ -20,13 +21,24 @@ namespace lumauth {
 // first unit being decoded; the first PTS of every title.
 inline constexpr int64_t kFirstPts = 585;
 inline constexpr uint8_t kMlpSubstream = 0xA1;
+inline constexpr uint8_t kLpcmSubstream = 0xA0;
+
+// What a title's packs carry: the sub-stream, the private header's fields
+// after the unit pointer, and the unit of bytes a pack's payload is a whole
+// number of (LPCM is read a group of samples at a time; the rest of a full
+// pack pads the private header).
+struct AobStream {
+  uint8_t substream = kMlpSubstream;
+  std::string fields = std::string(4, '\0');
+  int granule = 1;
+};
 
 class AobPacker {
  public:
-  AobPacker(AobFiles& out, uint8_t substream);
-  // The next pack starts a title: the system clock and the pack counter
-  // start again.
-  void begin_title();
+  explicit AobPacker(AobFiles& out);
+  // The next pack starts a title carrying `stream`: the system clock and
+  // the pack counter start again.
+  void begin_title(const AobStream& stream);
   // An access unit whose first sample is presented at `pts` (90 kHz).
   bool add_unit(std::string_view unit, int64_t pts);
   // Writes what is left of the track; the next unit starts a new pack.
@@ -40,9 +52,10 @@ class AobPacker {
     int64_t pts;
   };
   bool write_pack();
+  int payload_room(bool title_start) const;
 
   AobFiles& out_;
-  uint8_t substream_;
+  AobStream stream_;
   std::string pending_;       // bytes not yet packed
   int64_t pending_from_ = 0;  // offset of pending_[0] in the track
   int64_t track_bytes_ = 0;

@@ -5,8 +5,8 @@
 #include <algorithm>
 
 #include "aob_packer.h"
+#include "aob_source.h"
 #include "core/encoding.h"
-#include "mlp_stream.h"
 
 namespace lumauth {
 
@@ -24,14 +24,21 @@ bool write_file(const QString& path, const std::string& bytes) {
          f.flush();
 }
 
-AudioFormatRecord record_of(const MlpFormat& f) { return {true, f.bits_code, f.rate_code, f.channel_assignment}; }
+// What a title's tracks share: one format, so one clock and one stream.
+struct TrackFormat {
+  AudioFormatRecord record;
+  int sample_rate = 0;
+  bool operator==(const TrackFormat&) const = default;
+};
+
+TrackFormat format_of(const AobTrackSource& in) { return {in.record(), in.sample_rate()}; }
 
 class ZoneWriter {
  public:
   ZoneWriter(const std::vector<AudioZoneTrack>& tracks, const QString& folder, const std::atomic<bool>& cancel,
              const std::function<void(double)>& progress, uint32_t sectors_per_aob)
       : tracks_(tracks), folder_(folder), cancel_(cancel), progress_(progress),
-        aobs_(folder, 1, sectors_per_aob), packer_(aobs_, kMlpSubstream) {}
+        aobs_(folder, 1, sectors_per_aob), packer_(aobs_) {}
 
   AudioZoneResult run() {
     if (!open_tracks() || !lay_out_titles() || !pack_titles() || !write_information()) {
@@ -54,10 +61,10 @@ class ZoneWriter {
   // Every track's format, before anything is written.
   bool open_tracks() {
     for (const AudioZoneTrack& t : tracks_) {
-      MlpReader in(path_of(t));
-      if (!in.open()) return fail(t.name + "：" + in.error());
-      formats_.push_back(in.format());
-      total_bytes_ += std::max<int64_t>(1, in.size());
+      const auto in = aob_track_source(path_of(t));
+      if (!in->open()) return fail(t.name + "：" + in->error());
+      formats_.push_back(format_of(*in));
+      total_bytes_ += std::max<int64_t>(1, in->size());
     }
     return !tracks_.empty() || fail("没有曲目");
   }
@@ -65,10 +72,10 @@ class ZoneWriter {
   // Titles and the format records they use.
   bool lay_out_titles() {
     AudioZoneLayout& layout = result_.layout;
-    const MlpFormat* title_format = nullptr;
+    const TrackFormat* title_format = nullptr;
     for (size_t i = 0; i < formats_.size(); ++i) {
-      const MlpFormat& f = formats_[i];
-      const AudioFormatRecord record = record_of(f);
+      const TrackFormat& f = formats_[i];
+      const AudioFormatRecord& record = f.record;
       auto known = std::find(layout.formats.begin(), layout.formats.end(), record);
       if (known == layout.formats.end()) {
         if (layout.formats.size() >= static_cast<size_t>(kMostAudioFormats))
@@ -98,26 +105,27 @@ class ZoneWriter {
     size_t reader = 0;
     int64_t done_bytes = 0;
     for (AtsTitle& title : result_.layout.titles) {
-      packer_.begin_title();
+      bool title_start = true;
       int64_t samples = 0;
       for (AtsTrack& track : title.tracks) {
-        MlpReader in(path_of(tracks_[reader]));
+        const auto in = aob_track_source(path_of(tracks_[reader]));
         const std::string& name = tracks_[reader].name;
-        if (!in.open() || !(in.format() == formats_[reader++])) return fail(name + "：MLP文件在制作时被改动了");
-        const int rate = in.format().sample_rate;
+        if (!in->open() || !(format_of(*in) == formats_[reader++])) return fail(name + "：音频文件在制作时被改动了");
+        if (title_start) packer_.begin_title(in->stream()), title_start = false;
+        const int rate = in->sample_rate();
         track.first_sector = packer_.sector();
         track.first_pts = static_cast<uint32_t>(kFirstPts + ticks(samples, rate));
         std::string_view unit;
-        int units = 0;
-        while (in.next(unit)) {
+        int units = 0, unit_samples = 0;
+        while (in->next(unit, unit_samples)) {
           if (!packer_.add_unit(unit, kFirstPts + ticks(samples, rate))) return fail(aobs_.error());
-          samples += in.format().samples_per_unit;
-          if (++units % kUnitsBetweenChecks == 0 && !checkpoint(done_bytes + in.position())) return false;
+          samples += unit_samples;
+          if (++units % kUnitsBetweenChecks == 0 && !checkpoint(done_bytes + in->position())) return false;
         }
-        if (!in.error().empty()) return fail(name + "：" + in.error());
-        if (units == 0) return fail(name + "：MLP文件里没有音频");
+        if (!in->error().empty()) return fail(name + "：" + in->error());
+        if (units == 0) return fail(name + "：音频文件里没有声音");
         if (!packer_.end_track()) return fail(aobs_.error());
-        done_bytes += std::max<int64_t>(1, in.size());
+        done_bytes += std::max<int64_t>(1, in->size());
         track.last_sector = packer_.sector() - 1;
         track.pts_length = static_cast<uint32_t>(kFirstPts + ticks(samples, rate) - track.first_pts);
         if (!checkpoint(done_bytes)) return false;
@@ -133,12 +141,15 @@ class ZoneWriter {
     const std::string manager = audio_manager_ifo(layout);
     const std::string title_set = title_set_ifo(layout);
     const QDir dir(folder_);
-    for (const auto& [name, bytes] : {std::pair<const char*, const std::string&>{"AUDIO_TS.IFO", manager},
+    // The simple manager's sectors are filled in once the image is laid out.
+    const std::string simple = simple_audio_manager_ifo(layout, 0);
+    for (const auto& [name, bytes] : {std::pair<const char*, const std::string&>{"AUDIO_PP.IFO", simple},
+                                      {"AUDIO_TS.IFO", manager},
                                       {"AUDIO_TS.BUP", manager},
                                       {"ATS_01_0.IFO", title_set},
                                       {"ATS_01_0.BUP", title_set}})
       if (!write_file(dir.filePath(name), bytes)) return fail(std::string("无法写入 ") + name);
-    result_.files = {"AUDIO_TS.IFO", "AUDIO_TS.BUP", "ATS_01_0.IFO"};
+    result_.files = {"AUDIO_PP.IFO", "AUDIO_TS.IFO", "AUDIO_TS.BUP", "ATS_01_0.IFO"};
     for (const QString& aob : aobs_.names()) result_.files.push_back(aob);
     result_.files.push_back("ATS_01_0.BUP");
     return true;
@@ -148,7 +159,7 @@ class ZoneWriter {
   QString folder_;
   const std::atomic<bool>& cancel_;
   const std::function<void(double)>& progress_;
-  std::vector<MlpFormat> formats_;
+  std::vector<TrackFormat> formats_;
   int64_t total_bytes_ = 0;
   AobFiles aobs_;
   AobPacker packer_;

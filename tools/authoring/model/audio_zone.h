@@ -1,6 +1,6 @@
 #pragma once
-// Writes the audio zone of a DVD-Audio disc (AUDIO_TS) from the disc's MLP
-// tracks, packed unchanged, in project order. Consecutive tracks of one
+// Writes the audio zone of a DVD-Audio disc (AUDIO_TS) from the disc's
+// tracks in project order: MLP packed unchanged, WAV as LPCM. Consecutive tracks of one
 // audio format make one title, so that they play on without a gap, as an
 // album does; a new title starts where the format changes (the title set
 // describes a title's tracks by one clock) or after 99 tracks.
@@ -16,7 +16,7 @@
 namespace lumauth {
 
 struct AudioZoneTrack {
-  std::string audio;  // GBK path of the MLP file
+  std::string audio;  // GBK path of the MLP or WAV file
   std::string name;   // UTF-8, how messages name the track
 };
 

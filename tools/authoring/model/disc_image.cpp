@@ -1,98 +1,34 @@
 #include "disc_image.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
-#include <QTemporaryDir>
 
 #include <cctype>
-#include <cstdio>
+#include <optional>
 
 #include "core/encoding.h"
-#include "core/file_ops.h"
 #include "core/paths.h"
-#include "dvdauthor_xml.h"
+#include "image_steps.h"
 #include "imaged_files.h"
 #include "program_run.h"
-#include "title_writer.h"
-#include "track_audio.h"
+#include "video_zone.h"
 #include "work_folder.h"
 
 namespace lumauth {
-
-namespace fs = lum::fs;
 
 namespace {
 
 constexpr size_t kMostProblemsShown = 12;
 
 std::string utf8(const std::string& gbk) { return lum::gbk_to_utf8(gbk); }
-QString qpath(const std::string& gbk) { return QString::fromStdString(utf8(gbk)); }
-QString qtext(const std::string& gbk) { return lum::to_qstring(gbk); }
 
-bool write_text(const QString& path, const QString& text) {
-  QFile f(path);
-  if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
-  const QByteArray bytes = text.toUtf8();
-  return f.write(bytes) == bytes.size() && f.flush();
-}
-
-// Numbers after "STAT: VOBU n at " and before "MB" (dvdauthor), or before
-// "% done" (genisoimage).
-double number_before(const std::string& line, const std::string& mark, const std::string& after = {}) {
-  size_t end = line.find(mark);
-  if (end == std::string::npos) return -1;
-  size_t begin = after.empty() ? 0 : line.find(after);
-  if (begin == std::string::npos || begin > end) return -1;
-  begin = after.empty() ? 0 : begin + after.size();
-  try {
-    return std::stod(line.substr(begin, end - begin));
-  } catch (...) {
-    return -1;
-  }
-}
-
-// Stages of an image, each a share of the whole bar.
-class Progress {
- public:
-  explicit Progress(const ImageRun& run) : run_(run) {}
-  void stage(double from, double to, std::string what) {
-    from_ = from, to_ = to, what_ = std::move(what);
-    at(0);
-  }
-  void at(double fraction) {
-    if (run_.progress) run_.progress(from_ + (to_ - from_) * std::clamp(fraction, 0.0, 1.0), what_);
-  }
-  void say(std::string what) { what_ = std::move(what); at(0); }
-
- private:
-  const ImageRun& run_;
-  double from_ = 0, to_ = 0;
-  std::string what_;
-};
-
-const std::atomic<bool>& cancel_of(const ImageRun& run) {
-  static const std::atomic<bool> never{false};
-  return run.cancel ? *run.cancel : never;
-}
-
-ImageResult failed(std::string why, bool cancelled = false) {
-  ImageResult r;
-  r.cancelled = cancelled;
-  r.error = cancelled ? "已取消，没有生成镜像。" : std::move(why);
-  return r;
-}
-
-ImageResult program_failed(const char* what, const ProgramEnd& end) {
-  if (end.cancelled) return failed({}, true);
-  if (!end.started) return failed(std::string("无法启动") + what + "，请先安装它（" + end.tail + "）");
-  return failed(std::string(what) + "出错（退出码" + std::to_string(end.exit_code) + "）：\n" + end.tail);
-}
+ImageResult failed(std::string why, bool cancelled = false) { return image_failed(std::move(why), cancelled); }
 
 // The image's last stage: genisoimage writes it into the work folder, from
 // where it takes its name once complete.
 ImageResult write_iso(const std::vector<std::string>& options, ImageWork& work, const std::string& volume,
-                      const QString& root, const ImageRun& run, Progress& progress, double from) {
+                      const QString& root, const ImageRun& run, Progress& progress, double from,
+                      const ImageFinish& finish = {}) {
   progress.stage(from, 1.0, "正在用genisoimage写入光盘镜像……");
   // Absolute paths: a relative one starting with "-" would be read as an option.
   const QString iso = QFileInfo(work.path("image.iso")).absoluteFilePath();
@@ -110,6 +46,10 @@ ImageResult write_iso(const std::vector<std::string>& options, ImageWork& work, 
   });
   if (!end.ok()) return program_failed("genisoimage", end);
   if (!skipped.empty()) return failed("有文件无法读取，镜像不完整，没有生成镜像：\n" + skipped);
+  if (finish) {
+    const std::string why = finish(iso);
+    if (!why.empty()) return failed(why + "，没有生成镜像。");
+  }
   if (!work.place(iso)) return failed("无法把镜像写成 " + utf8(run.image));
   progress.stage(1, 1, "光盘镜像已完成：" + utf8(run.image));
   ImageResult ok;
@@ -139,25 +79,6 @@ std::vector<std::string> named_files(const AuthoringDisc& disc) {
       if (!f.empty()) files.push_back(f);
   if (!disc.cover.empty()) files.push_back(disc.cover);
   return files;
-}
-
-// A title set per run of tracks whose audio is described alike, so that
-// every title shows its own audio's attributes.
-void lay_out_title_sets(const AuthoringDisc& disc, DvdLayout& layout) {
-  for (const AuthoringTrack& t : disc.tracks) {
-    const TrackAudio a = inspect_track_audio(t.audio, disc.kind);
-    TitleSetAudio described;
-    described.format = a.carriage == AudioCarriage::Lpcm ? "pcm" : a.format == "DTS" ? "dts" : "ac3";
-    described.channels = a.channels;
-    described.sample_rate = a.sample_rate;
-    described.bits = a.carriage == AudioCarriage::Lpcm ? a.bits : 0;
-    const auto same = [&](const TitleSetAudio& o) {
-      return o.format == described.format && o.channels == described.channels &&
-             o.sample_rate == described.sample_rate && o.bits == described.bits;
-    };
-    if (layout.set_audio.empty() || !same(layout.set_audio.back())) layout.set_audio.push_back(described);
-    layout.title_sets.push_back(static_cast<int>(layout.set_audio.size()));
-  }
 }
 
 }  // namespace
@@ -207,108 +128,47 @@ std::vector<std::string> image_problems(const AuthoringDisc& disc) {
   return problems;
 }
 
+namespace {
+
+// A DVD-lab disc's DVD-Video image: the checks, the video zone (titles,
+// menu pages, VIDEO_TS), then the image.
+class DvdVideoImage {
+ public:
+  DvdVideoImage(const AuthoringDisc& disc, const ImageRun& run)
+      : disc_(disc), run_(run), cancel_(cancel_of(run)), progress_(run) {}
+
+  ImageResult make() {
+    progress_.stage(0, 0.02, "正在检查音频文件……");
+    if (disc_.tracks.size() > static_cast<size_t>(kMostDvdTitles))
+      return failed("DVD-Video最多只能有" + std::to_string(kMostDvdTitles) + "个标题，这张光盘有" +
+                    std::to_string(disc_.tracks.size()) + "首曲目，没有生成镜像。");
+    const std::vector<std::string> problems = image_problems(disc_);
+    if (!problems.empty()) return refused("这些曲目不能放进DVD-Video，没有生成镜像：", problems);
+    // The work folder only once the disc is known to fit.
+    if (!work_.emplace(run_.image).ready()) return no_work_folder(run_);
+    const VideoTitleAudioOf audio_of = [this](const AuthoringTrack& t) { return dvd_lab_title_audio(t, disc_.kind); };
+    VideoZone zone(disc_, *work_, "dvd", audio_of, cancel_, progress_);
+    const ImageResult r = zone.write({0.02, 0.62, 0.66, 0.86}, run_.background.empty() ? disc_.cover : run_.background);
+    if (!r.ok) return r;
+    return write_iso({"-dvd-video", "-udf"}, *work_, volume_name_for(disc_), work_->path("dvd"), run_, progress_, 0.86);
+  }
+
+ private:
+  const AuthoringDisc& disc_;
+  const ImageRun& run_;
+  const std::atomic<bool>& cancel_;
+  Progress progress_;
+  std::optional<ImageWork> work_;
+};
+
+}  // namespace
+
 ImageResult make_dvd_video_image(const AuthoringDisc& disc, const ImageRun& run) {
-  const auto& cancel = cancel_of(run);
-  Progress progress(run);
-  progress.stage(0, 0.02, "正在检查音频文件……");
-  if (disc.tracks.size() > static_cast<size_t>(kMostDvdTitles))
-    return failed("DVD-Video最多只能有" + std::to_string(kMostDvdTitles) + "个标题，这张光盘有" +
-                  std::to_string(disc.tracks.size()) + "首曲目，没有生成镜像。");
-  const std::vector<std::string> problems = image_problems(disc);
-  if (!problems.empty()) return refused("这些曲目不能放进DVD-Video，没有生成镜像：", problems);
-  ImageWork work(run.image);
-  if (!work.ready()) return no_work_folder(run);
-
-  // Titles, weighted by the size of their audio.
-  std::vector<double> sizes;
-  double total = 0;
-  for (const AuthoringTrack& t : disc.tracks) {
-    sizes.push_back(static_cast<double>(std::max<int64_t>(1, fs::size_of(t.audio))));
-    total += sizes.back();
-  }
-  DvdLayout layout;
-  layout.destination = "dvd";
-  lay_out_title_sets(disc, layout);
-  double done = 0;
-  constexpr double kTitlesEnd = 0.62;
-  for (size_t i = 0; i < disc.tracks.size(); ++i) {
-    const AuthoringTrack& t = disc.tracks[i];
-    const double from = 0.02 + (kTitlesEnd - 0.02) * done / total;
-    done += sizes[i];
-    progress.stage(from, 0.02 + (kTitlesEnd - 0.02) * done / total,
-                   "正在制作" + track_name(t) + "……");
-    QImage picture;
-    if (!t.picture.empty()) picture.load(qpath(t.picture));
-    if (picture.isNull())
-      picture = render_plain_track_picture(qtext(t.label), qtext(t.song_title));
-    StillVideo video(picture);
-    TitleRequest request;
-    request.audio = t.audio;
-    request.carriage = disc.kind == lum::DiscKind::AudioDvd ? AudioCarriage::Lpcm : AudioCarriage::Copy;
-    const QString name = QString("title%1.mpg").arg(t.number, 2, 10, QChar('0'));
-    request.output = lum::from_qstring(work.path(name));
-    const TitleResult r = write_title(video, request, cancel, [&](double f) { progress.at(f); });
-    if (!r.ok) return r.cancelled ? failed({}, true) : failed(track_name(t) + "：" + r.error);
-    layout.title_files.push_back(name);
-  }
-
-  // Menu pages.
-  progress.stage(kTitlesEnd, 0.66, "正在制作菜单……");
-  std::vector<MenuTrack> tracks;
-  std::vector<QString> titles;
-  for (const AuthoringTrack& t : disc.tracks) tracks.push_back({t.number, qtext(t.label)});
-  for (const lum::MenuPage& p : disc.project.pages) titles.push_back(qtext(p.album_title));
-  layout.pages = lay_out_menu(tracks, titles);
-  QImage background;
-  const std::string chosen = run.background.empty() ? disc.cover : run.background;
-  if (!chosen.empty()) background.load(qpath(chosen));
-  for (const MenuPageLayout& page : layout.pages) {
-    progress.at(static_cast<double>(page.number - 1) / layout.pages.size());
-    const QString base = QString("menu%1").arg(page.number);
-    StillVideo video(render_menu_page(page, background));
-    TitleRequest request;
-    request.output = lum::from_qstring(work.path(base + ".mpg"));
-    const TitleResult r = write_title(video, request, cancel);
-    if (!r.ok) return r.cancelled ? failed({}, true) : failed("菜单制作失败：" + r.error);
-    if (!render_button_overlay(page, false).save(work.path(base + "-hl.png")) ||
-        !render_button_overlay(page, true).save(work.path(base + "-sel.png")) ||
-        !write_text(work.path(base + ".xml"),
-                    spumux_xml(page, base + "-hl.png", base + "-sel.png")))
-      return failed("无法写入临时文件夹");
-    ProgramRun spumux;
-    spumux.args = {"spumux", "-m", "dvd", (base + ".xml").toStdString()};
-    spumux.stdin_file = work.path(base + ".mpg").toStdString();
-    spumux.stdout_file = work.path(base + "-menu.mpg").toStdString();
-    spumux.working_folder = work.path("").toStdString();
-    const ProgramEnd end = run_program(spumux, cancel);
-    if (!end.ok()) return program_failed("spumux", end);
-    layout.menu_files.push_back(base + "-menu.mpg");
-  }
-
-  // VIDEO_TS.
-  progress.stage(0.66, 0.86, "正在用dvdauthor生成VIDEO_TS……");
-  if (!write_text(work.path("dvd.xml"), dvdauthor_xml(layout))) return failed("无法写入临时文件夹");
-  double title_mb = 0;
-  for (const QString& f : layout.title_files) title_mb += QFile(work.path(f)).size() / 1048576.0;
-  ProgramRun author;
-  author.args = {"dvdauthor", "-x", "dvd.xml"};
-  author.working_folder = work.path("").toStdString();
-  author.environment = {{"VIDEO_FORMAT", "PAL"}};
-  const ProgramEnd end = run_program(author, cancel, [&](const std::string& line) {
-    const double mb = number_before(line, "MB", " at ");
-    if (mb >= 0 && title_mb > 0) progress.at(mb / title_mb);
-  });
-  if (!end.ok()) return program_failed("dvdauthor", end);
-  if (!QDir(work.path("dvd/VIDEO_TS")).exists()) return failed("dvdauthor没有生成VIDEO_TS：\n" + end.tail);
-  QDir().mkpath(work.path("dvd/AUDIO_TS"));
-
-  // The image.
-  return write_iso({"-dvd-video", "-udf"}, work, volume_name_for(disc), work.path("dvd"), run, progress, 0.86);
+  return DvdVideoImage(disc, run).make();
 }
 
 ImageResult make_built_image(const AuthoringDisc& disc, const ImageRun& run, const std::string& heading,
-                             const ImageBuild& build) {
-  constexpr double kBuildEnd = 0.9;
+                             const ImageBuild& build, const ImageFinish& finish) {
   Progress progress(run);
   progress.stage(0, 0.02, "正在检查文件……");
   std::vector<std::string> problems = image_problems(disc);
@@ -324,11 +184,11 @@ ImageResult make_built_image(const AuthoringDisc& disc, const ImageRun& run, con
   if (!work.ready()) return no_work_folder(run);
   const QString root = work.path("disc");
   if (!QDir().mkpath(root)) return failed("无法写入临时文件夹");
-  progress.stage(0.02, kBuildEnd, "正在制作光盘文件……");
+  progress.stage(0.02, kBuiltImageFilesEnd, "正在制作光盘文件……");
   std::vector<std::string> options;
-  const ImageResult built = build(root, cancel_of(run), [&](double f) { progress.at(f); }, options);
+  const ImageResult built = build(root, work, cancel_of(run), progress, options);
   if (!built.ok) return built.cancelled ? failed({}, true) : built;
-  return write_iso(options, work, volume_name_for(disc), root, run, progress, kBuildEnd);
+  return write_iso(options, work, volume_name_for(disc), root, run, progress, kBuiltImageFilesEnd, finish);
 }
 
 }  // namespace lumauth

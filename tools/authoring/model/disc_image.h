@@ -47,14 +47,22 @@ ImageResult make_dvd_video_image(const AuthoringDisc& disc, const ImageRun& run)
 // "第3首（标题）", how messages name a track.
 std::string track_name(const AuthoringTrack& t);
 
-// Writes the files of an image under `root` (a folder in the work folder)
-// and adds the genisoimage options they need; `progress` is its share.
-using ImageBuild = std::function<ImageResult(const QString& root, const std::atomic<bool>& cancel,
-                                             const std::function<void(double)>& progress,
+class ImageWork;
+class Progress;
+// Writes the files of an image under `root` (the folder "disc" of the work
+// folder `work`) and adds the genisoimage options they need; its stages of
+// `progress` run from 0.02 to kBuiltImageFilesEnd.
+inline constexpr double kBuiltImageFilesEnd = 0.9;
+using ImageBuild = std::function<ImageResult(const QString& root, const ImageWork& work,
+                                             const std::atomic<bool>& cancel, Progress& progress,
                                              std::vector<std::string>& options)>;
+// Fills in what only the laid-out image tells, in the work folder's image
+// (its path given) before it takes its name; the reason (UTF-8) it could
+// not, or empty.
+using ImageFinish = std::function<std::string(const QString& iso)>;
 // An image of what `build` writes, once the disc has no problems (else
 // refused under `heading`); made in the work folder like every image.
 ImageResult make_built_image(const AuthoringDisc& disc, const ImageRun& run, const std::string& heading,
-                             const ImageBuild& build);
+                             const ImageBuild& build, const ImageFinish& finish = {});
 
 }  // namespace lumauth

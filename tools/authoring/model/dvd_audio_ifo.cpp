@@ -131,4 +131,34 @@ std::string audio_manager_ifo(const AudioZoneLayout& layout) {
   return b.take();
 }
 
+std::string simple_audio_manager_ifo(const AudioZoneLayout& layout, uint32_t aob_sector) {
+  constexpr size_t kTrackRecordBytes = 52;
+  Bytes b(kSamgBlockBytes);
+  b.text(0, "DVDAUDIOSAPP");
+  b.u16(0x0E, kVersion);
+  size_t n = 0;
+  for (size_t i = 0; i < layout.titles.size(); ++i) {
+    const AtsTitle& title = layout.titles[i];
+    for (size_t k = 0; k < title.tracks.size() && n < size_t(kMostSamgTracks); ++k, ++n) {
+      const AtsTrack& track = title.tracks[k];
+      const AudioFormatRecord& f = layout.formats[size_t(track.format)];
+      const size_t r = 16 + kTrackRecordBytes * n;
+      b.u8(r + 2, static_cast<unsigned>(i + 1));
+      b.u8(r + 3, static_cast<unsigned>(k + 1));
+      b.u32(r + 4, track.first_pts);
+      b.u32(r + 8, track.pts_length);
+      b.u8(r + 16, k == 0 ? 0xC8 : 0x48);  // a title's first track, or one playing on from the last
+      b.u8(r + 17, f.bits_code), b.u8(r + 18, f.rate_code), b.u8(r + 19, f.channel_assignment);
+      b.u32(r + 40, aob_sector + track.first_sector);
+      b.u32(r + 44, aob_sector + track.first_sector);
+      b.u32(r + 48, aob_sector + track.last_sector);
+    }
+  }
+  b.u16(0x0C, static_cast<unsigned>(n));
+  const std::string block = b.take();
+  std::string file;
+  for (int copy = 0; copy < kSamgBytes / kSamgBlockBytes; ++copy) file += block;
+  return file;
+}
+
 }  // namespace lumauth

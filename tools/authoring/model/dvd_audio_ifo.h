@@ -1,8 +1,10 @@
 #pragma once
 // The information files of a DVD-Audio zone with one title set:
-// AUDIO_TS.IFO (the audio manager: the disc's titles) and ATS_01_0.IFO (the
+// AUDIO_TS.IFO (the audio manager: the disc's titles), ATS_01_0.IFO (the
 // title set: its audio formats, and per title its tracks with their PTS and
-// sector ranges). All numbers big-endian; sectors of 2048 bytes.
+// sector ranges) and AUDIO_PP.IFO (the simple audio manager of audio-only
+// players: every track with its absolute sectors on the disc). All numbers
+// big-endian; sectors of 2048 bytes.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -39,10 +41,18 @@ struct AudioZoneLayout {
 inline constexpr int kMostAudioFormats = 8;
 inline constexpr int kMostTitleTracks = 99;
 inline constexpr int kAmgSectors = 3;
+// AUDIO_PP.IFO: eight copies of a block of a 16-byte head and 52 bytes a
+// track, so at most 314 tracks.
+inline constexpr int kSamgBlockBytes = 16384;
+inline constexpr int kSamgBytes = 8 * kSamgBlockBytes;
+inline constexpr int kMostSamgTracks = (kSamgBlockBytes - 16) / 52;
 
 // Sectors of ATS_01_0.IFO for this layout (its title tables grow with the tracks).
 uint32_t title_set_ifo_sectors(const AudioZoneLayout& layout);
 std::string title_set_ifo(const AudioZoneLayout& layout);  // ATS_01_0.IFO
 std::string audio_manager_ifo(const AudioZoneLayout& layout);  // AUDIO_TS.IFO
+// AUDIO_PP.IFO for an image whose ATS_01_1.AOB starts at `aob_sector`.
+// Written first with 0, then again once the image is laid out.
+std::string simple_audio_manager_ifo(const AudioZoneLayout& layout, uint32_t aob_sector);
 
 }  // namespace lumauth

@@ -8,6 +8,7 @@
 extern "C" {
 #include <libavutil/channel_layout.h>
 #include <libavutil/samplefmt.h>
+#include <libswresample/swresample.h>
 }
 
 namespace lumauth {
@@ -16,6 +17,13 @@ namespace {
 
 constexpr AVRational kFrameTime{1, kDvdFrameRate};
 constexpr int kMenuRate = 48000;
+constexpr int kAc3Rate = 48000;
+constexpr int64_t kAc3SurroundBitRate = 448000, kAc3StereoBitRate = 224000;
+
+struct SwrFree {
+  void operator()(SwrContext* p) const { swr_free(&p); }
+};
+using SwrHolder = std::unique_ptr<SwrContext, SwrFree>;
 
 class TitleMux {
  public:
@@ -62,14 +70,16 @@ class TitleMux {
     in_st_ = in_->streams[index_];
     rate_ = in_st_->codecpar->sample_rate;
     if (rate_ <= 0) return error("无法读取音频参数");
-    lpcm_ = r.carriage == AudioCarriage::Lpcm;
+    lpcm_ = r.carriage != AudioCarriage::Copy;  // decoded and encoded again
+    ac3_ = r.carriage == AudioCarriage::Ac3;
     if (lpcm_) {
       const AVCodec* dec = avcodec_find_decoder(in_st_->codecpar->codec_id);
       decoder_.reset(dec ? avcodec_alloc_context3(dec) : nullptr);
       if (!decoder_ || avcodec_parameters_to_context(decoder_.get(), in_st_->codecpar) < 0 ||
           avcodec_open2(decoder_.get(), dec, nullptr) < 0)
-        return error("无法解读WAV音频");
+        return error("无法解读音频");
     }
+    if (ac3_) rate_ = kAc3Rate;
     input_size_ = avio_size(in_->pb);
     return true;
   }
@@ -88,7 +98,36 @@ class TitleMux {
     }
   }
 
+  // AC3 at 48 kHz, channel for channel: the samples are converted to the
+  // encoder's format and rate, never remixed.
+  bool open_ac3_encoder() {
+    const AVCodec* enc = avcodec_find_encoder(AV_CODEC_ID_AC3);
+    encoder_.reset(enc ? avcodec_alloc_context3(enc) : nullptr);
+    if (!encoder_) return error("没有AC3编码器");
+    encoder_->sample_rate = kAc3Rate;
+    encoder_->sample_fmt = AV_SAMPLE_FMT_FLTP;
+    if (decoder_->ch_layout.order == AV_CHANNEL_ORDER_UNSPEC)
+      av_channel_layout_default(&encoder_->ch_layout, decoder_->ch_layout.nb_channels);
+    else if (av_channel_layout_copy(&encoder_->ch_layout, &decoder_->ch_layout) < 0)
+      return error("声道布局无法复制");
+    take_carried_layout(enc, encoder_->ch_layout);
+    encoder_->bit_rate = encoder_->ch_layout.nb_channels > 2 ? kAc3SurroundBitRate : kAc3StereoBitRate;
+    encoder_->time_base = {1, kAc3Rate};
+    if (avcodec_open2(encoder_.get(), enc, nullptr) < 0) return error("这种音频（声道数）不能写成AC3");
+    SwrContext* swr = nullptr;
+    if (swr_alloc_set_opts2(&swr, &encoder_->ch_layout, encoder_->sample_fmt, kAc3Rate, &encoder_->ch_layout,
+                            decoder_->sample_fmt, decoder_->sample_rate, 0, nullptr) < 0)
+      return error("内存不足");
+    swr_.reset(swr);
+    if (swr_init(swr) < 0) return error("无法转换采样率");
+    fifo_.reset(av_audio_fifo_alloc(encoder_->sample_fmt, encoder_->ch_layout.nb_channels, 4096));
+    enc_frame_.reset(av_frame_alloc());
+    if (!fifo_ || !enc_frame_) return error("内存不足");
+    return true;
+  }
+
   bool open_encoder() {
+    if (ac3_) return open_ac3_encoder();
     const AVCodec* enc = avcodec_find_encoder(AV_CODEC_ID_PCM_DVD);
     encoder_.reset(enc ? avcodec_alloc_context3(enc) : nullptr);
     if (!encoder_) return error("没有DVD LPCM编码器");
@@ -237,6 +276,7 @@ class TitleMux {
       if (packets % 64 == 0) report();
     }
     if (lpcm_ && !decode(nullptr)) return false;
+    if (swr_ && !queue(nullptr, 0)) return false;
     if (lpcm_ && !encode_fifo(true)) return false;
     if (samples_ == 0) return error("音频文件里没有可用的音频数据");
     report();
@@ -248,12 +288,34 @@ class TitleMux {
     lumt::FrameHolder f(av_frame_alloc());
     if (!f) return error("内存不足");
     while (avcodec_receive_frame(decoder_.get(), f.get()) == 0) {
-      if (av_audio_fifo_write(fifo_.get(), reinterpret_cast<void**>(f->extended_data),
-                              f->nb_samples) < f->nb_samples)
-        return error("内存不足");
+      if (!queue(f->extended_data, f->nb_samples)) return false;
       av_frame_unref(f.get());
     }
     return encode_fifo(false);
+  }
+
+  // Decoded samples into the encoder's queue, converted when it is AC3's
+  // (null at the end: what the converter still holds).
+  bool queue(uint8_t** data, int samples) {
+    if (!swr_) {
+      if (av_audio_fifo_write(fifo_.get(), reinterpret_cast<void**>(data), samples) < samples)
+        return error("内存不足");
+      return true;
+    }
+    const int room = swr_get_out_samples(swr_.get(), samples);
+    if (room <= 0) return true;
+    av_frame_unref(enc_frame_.get());
+    enc_frame_->nb_samples = room;
+    enc_frame_->format = encoder_->sample_fmt;
+    if (av_channel_layout_copy(&enc_frame_->ch_layout, &encoder_->ch_layout) < 0 ||
+        av_frame_get_buffer(enc_frame_.get(), 0) < 0)
+      return error("内存不足");
+    const int got = swr_convert(swr_.get(), enc_frame_->extended_data, room, const_cast<const uint8_t**>(data),
+                                samples);
+    if (got < 0) return error("采样率转换失败");
+    if (av_audio_fifo_write(fifo_.get(), reinterpret_cast<void**>(enc_frame_->extended_data), got) < got)
+      return error("内存不足");
+    return true;
   }
 
   bool write_silence(int frames) {
@@ -296,7 +358,7 @@ class TitleMux {
         return error("内存不足");
       enc_frame_->pts = encoded_;
       encoded_ += n;
-      if (avcodec_send_frame(encoder_.get(), enc_frame_.get()) < 0) return error("LPCM编码失败");
+      if (avcodec_send_frame(encoder_.get(), enc_frame_.get()) < 0) return error(ac3_ ? "AC3编码失败" : "LPCM编码失败");
       if (!receive_encoded(n)) return false;
     }
     return true;
@@ -324,10 +386,12 @@ class TitleMux {
   AVStream* in_st_ = nullptr;
   int index_ = -1;
   int rate_ = 0;
-  bool lpcm_ = false;
+  bool lpcm_ = false;  // the samples are decoded and encoded again (LPCM or AC3)
+  bool ac3_ = false;
   int64_t input_size_ = 0;
   lumt::CodecContextHolder decoder_, encoder_;
   lumt::FifoHolder fifo_;
+  SwrHolder swr_;
   lumt::FrameHolder enc_frame_;
   lumt::PacketHolder packet_;
   lumt::OutputContextHolder out_;

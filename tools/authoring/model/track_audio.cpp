@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "av_objects.h"
+#include "dvd_audio_lpcm.h"
 #include "project/dvd_video_lpcm.h"
 
 extern "C" {
@@ -69,7 +70,7 @@ double duration_of(AVFormatContext* ctx, AVStream* st) {
   return counted_duration(ctx, st);
 }
 
-std::string refusal_for(const TrackAudio& a, AVCodecID id, lum::DiscKind kind) {
+std::string refusal_for(const TrackAudio& a, AVCodecID id, uint64_t mask, lum::DiscKind kind) {
   const std::string what = a.format + " " + std::to_string(a.sample_rate) + " Hz " +
                            std::to_string(a.channels) + "声道";
   switch (kind) {
@@ -95,9 +96,15 @@ std::string refusal_for(const TrackAudio& a, AVCodecID id, lum::DiscKind kind) {
                what + "，" + std::to_string(a.bits) + "位）";
       return {};
     }
-    case lum::DiscKind::DvdAudio:
-      if (id != AV_CODEC_ID_MLP && id != AV_CODEC_ID_TRUEHD) return "不是MLP音频（" + what + "）";
-      return {};
+    case lum::DiscKind::DvdAudio: {
+      if (id == AV_CODEC_ID_MLP || id == AV_CODEC_ID_TRUEHD) return {};
+      if (id != AV_CODEC_ID_PCM_S16LE && id != AV_CODEC_ID_PCM_S24LE)
+        return "不是MLP或16、24位的WAV音频（" + what + "）";
+      LpcmFormat format;
+      std::string refusal;
+      lpcm_format_for(a.sample_rate, a.bits, a.channels, mask, format, refusal);
+      return refusal;
+    }
   }
   return {};
 }
@@ -122,7 +129,8 @@ TrackAudio inspect_track_audio(const std::string& path, lum::DiscKind kind) {
   a.format = format_of(par->codec_id);
   a.sample_rate = par->sample_rate;
   a.channels = par->ch_layout.nb_channels;
-  a.bits = par->bits_per_coded_sample;
+  // MLP states its sample size only as what it decodes to.
+  a.bits = par->bits_per_coded_sample > 0 ? par->bits_per_coded_sample : par->bits_per_raw_sample;
   a.bit_rate = par->bit_rate;
   char layout[64] = {};
   if (av_channel_layout_describe(&par->ch_layout, layout, sizeof layout) > 0) a.layout = layout;
@@ -133,7 +141,8 @@ TrackAudio inspect_track_audio(const std::string& path, lum::DiscKind kind) {
     return a;
   }
   a.carriage = kind == lum::DiscKind::AudioDvd ? AudioCarriage::Lpcm : AudioCarriage::Copy;
-  a.refusal = refusal_for(a, par->codec_id, kind);
+  const uint64_t mask = par->ch_layout.order == AV_CHANNEL_ORDER_NATIVE ? par->ch_layout.u.mask : 0;
+  a.refusal = refusal_for(a, par->codec_id, mask, kind);
   return a;
 }
 

@@ -24,9 +24,9 @@ DiscWelderWindow::DiscWelderWindow(QWidget* parent)
     : ProjectWindow(lum::ProjectFamily::DiscWelder, QStringLiteral("discWelder CHROME"),
                     QStringLiteral("请打开一个discWelder CHROME工程（.wld）。"), parent) {
   auto* note = new QLabel(
-      QStringLiteral("注意：这里写出的是DVD-Audio光盘镜像（AUDIO_TS里是原样封装的MLP音轨），"
-                     "DVD-Audio播放机可以播放；静止图片和给DVD-Video播放机用的VIDEO_TS还没有做，"
-                     "只能放DVD-Video的播放机放不了它。"),
+      QStringLiteral("注意：这里写出的是DVD-Audio光盘镜像：AUDIO_TS里是原样封装的MLP音轨（WAV为LPCM），"
+                     "DVD-Audio播放机可以播放；VIDEO_TS里每首曲目一个标题（配图片，立体声48/96 kHz为LPCM，"
+                     "其余转为AC3），普通DVD播放机也能播放。DVD-Audio区的静止图片还没有做。"),
       this);
   note->setObjectName("image_note");
   note->setWordWrap(true);

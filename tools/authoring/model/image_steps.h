@@ -1,0 +1,45 @@
+#pragma once
+// What every image's steps share: the bar's stages, the stop, how a step
+// that failed or a program that failed is told, and reading the programs'
+// progress lines.
+#include <QString>
+#include <atomic>
+#include <string>
+
+#include "disc_image.h"
+#include "program_run.h"
+
+namespace lumauth {
+
+// Stages of an image, each a share of the whole bar.
+class Progress {
+ public:
+  explicit Progress(const ImageRun& run) : run_(run) {}
+  void stage(double from, double to, std::string what) {
+    from_ = from, to_ = to, what_ = std::move(what);
+    at(0);
+  }
+  void at(double fraction);
+  void say(std::string what) { what_ = std::move(what); at(0); }
+
+ private:
+  const ImageRun& run_;
+  double from_ = 0, to_ = 0;
+  std::string what_;
+};
+
+const std::atomic<bool>& cancel_of(const ImageRun& run);
+
+// No image: `why` (UTF-8), or that it was stopped.
+ImageResult image_failed(std::string why, bool cancelled = false);
+ImageResult program_failed(const char* what, const ProgramEnd& end);
+// A step that went through.
+ImageResult step_done();
+
+bool write_text(const QString& path, const QString& text);
+
+// Numbers after "STAT: VOBU n at " and before "MB" (dvdauthor), or before
+// "% done" (genisoimage); -1 when the line has none.
+double number_before(const std::string& line, const std::string& mark, const std::string& after = {});
+
+}  // namespace lumauth
