@@ -217,7 +217,7 @@ void DesignerPanel::load_style_controls() {
 
 void DesignerPanel::fill_track_box() {
   tracks_->clear();
-  const auto& paths = services_.state.disc_track_paths;
+  const auto& paths = services_.track_paths;
   for (const auto& p : paths) tracks_->addItem(to_qstring(track_title_from_path(p, false)));
   if (!paths.empty()) tracks_->setCurrentIndex(0);
 }
@@ -238,7 +238,7 @@ void DesignerPanel::picture_mode_chosen(int position) {
     if (busy) QApplication::processEvents();
   };
   PictureMode now = choose_picture_mode(model_, static_cast<PictureMode>(position),
-                                        services_.state.disc_track_paths,
+                                        services_.track_paths,
                                         services_.state.picture_pool, services_.dialogs, pump);
   if (static_cast<int>(now) != position && mode_box_) {
     QSignalBlocker block(mode_box_);
@@ -247,7 +247,7 @@ void DesignerPanel::picture_mode_chosen(int position) {
 }
 
 void DesignerPanel::render_pictures() {
-  render_track_pictures(model_, picture_mode(), services_.state.disc_track_paths,
+  render_track_pictures(model_, picture_mode(), services_.track_paths,
                         services_.state.picture_pool, services_.state.output_root,
                         services_.dialogs, services_.shell, services_.host);
 }

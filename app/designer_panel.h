@@ -30,7 +30,8 @@ class DesignerPanel : public QObject {
   Q_OBJECT
  public:
   struct Services {
-    GlobalState& state;  // output folder, track paths, picture pool
+    GlobalState& state;  // output folder, picture pool
+    const std::vector<std::string>& track_paths;  // the disc's tracks
     IDialogs& dialogs;
     IShell& shell;
     IDesignerHost& host;

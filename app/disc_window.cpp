@@ -53,8 +53,11 @@ QComboBox* option_box(QWidget* parent, const char* name, const auto& items) {
 
 }  // namespace
 
-DiscWindow::DiscWindow(CommandContext ctx, QWidget* parent)
-    : QDialog(parent), ctx_(ctx), designer_(ctx_.state.handles_placed) {
+DiscWindow::DiscWindow(CommandContext ctx, std::vector<std::string> track_paths, QWidget* parent)
+    : QDialog(parent),
+      ctx_(ctx),
+      track_paths_(std::move(track_paths)),
+      designer_(ctx_.state.handles_placed) {
   setObjectName(u("光盘窗口"));
   setWindowTitle(u("一键制作音乐光盘"));
   setModal(true);
@@ -86,7 +89,7 @@ void DiscWindow::build_control_panel() {
   designer_controls_->setObjectName(u("设计控制区"));
   designer_controls_->setGeometry(0, 0, kPanelWidth, kDesignerControlsHeight);
   panel_ = new DesignerPanel(designer_, *surface_, designer_controls_,
-                             {ctx_.state, ctx_.dialogs, ctx_.shell, *this});
+                             {ctx_.state, track_paths_, ctx_.dialogs, ctx_.shell, *this});
 
   build_options(kDesignerControlsHeight + 4);
 }

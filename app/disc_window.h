@@ -26,6 +26,8 @@
 #include <QDialog>
 #include <array>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "designer/designer_model.h"
 #include "designer/i_designer_host.h"
@@ -55,13 +57,15 @@ class DiscWindow : public QDialog, public IDesignerHost {
  public:
   // `ctx` is the main window's: its state holds the track paths, its dialogs
   // show this window's messages.
-  explicit DiscWindow(CommandContext ctx, QWidget* parent = nullptr);
+  // `track_paths`: the disc's tracks, every row of the music list in order.
+  DiscWindow(CommandContext ctx, std::vector<std::string> track_paths, QWidget* parent = nullptr);
   ~DiscWindow() override;
 
   DiscOptions options() const;
   bool auto_convert() const;
   const TemplateLibrary& templates() const { return templates_; }
   const CommandContext& context() const { return ctx_; }
+  const std::vector<std::string>& track_paths() const { return track_paths_; }
 
   // Shows the kind's note, badge and banner; with `set_album_title` the
   // album label gets the kind's default title (surround prefix included).
@@ -117,6 +121,7 @@ class DiscWindow : public QDialog, public IDesignerHost {
   void place_title_labels();
 
   CommandContext ctx_;
+  const std::vector<std::string> track_paths_;
   DesignerModel designer_;
   TemplateLibrary templates_;
   std::function<void(DiscWindow&)> make_disc_;

@@ -40,7 +40,7 @@ void DiscWindow::build_design_area() {
 // controls show it.
 void DiscWindow::start_designer() {
   panel_->attach_picture_mode_box(picture_mode_box_);
-  const auto& paths = ctx_.state.disc_track_paths;
+  const auto& paths = track_paths_;
   if (!paths.empty()) {
     std::string first = text::trim(track_title_from_path(paths.front(), false));
     designer_.change_label(designer_.track_label().id,

@@ -59,11 +59,12 @@ void make_disc_from_window(DiscWindow& window, ISurCodeEncoder& surcode,
   const CommandContext& c = window.context();
   StopOnClose stop(window, c);
   DiscWindowMaker view(window);
-  ToolTrackProbe probe(c.runner, c.state);
+  ToolTrackProbe probe(c.runner, c.state.tools_folder());
   ToolTrackConverter converter(c.runner, surcode, c.state);
   FileSystemCopier copier;
-  DiscMakerContext ctx{c.state, view,     c.dialogs, c.shell,             c.runner,
-                       probe,   converter, copier,   window.templates(), backgrounds_record};
+  DiscMakerContext ctx{c.state,  window.track_paths(), view,   c.dialogs,
+                       c.shell,  c.runner,             probe,  converter,
+                       copier,   window.templates(),   backgrounds_record};
   make_disc(ctx);
 }
 

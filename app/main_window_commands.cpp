@@ -8,8 +8,8 @@
 #include "app/disc_window.h"
 #include "app/disc_window_maker.h"
 #include "app/main_window.h"
-#include "app/work_panel.h"
 #include "app/work_folders.h"
+#include "app/work_panel.h"
 #include "convert/convert_music.h"
 #include "convert/extract_tracks.h"
 #include "convert/output_format.h"
@@ -17,9 +17,9 @@
 #include "convert/tidy_track_names.h"
 #include "core/encoding.h"
 #include "core/paths.h"
+#include "musiclist/empty_list.h"
 #include "musiclist/music_commands.h"
 #include "probe/detect_music.h"
-#include "musiclist/empty_list.h"
 
 namespace lum {
 
@@ -85,9 +85,9 @@ void MainWindow::format_chosen(int position) {
 void MainWindow::make_disc() {
   if (!list_has_music_or_say_so(list_, dialogs())) return;
   // Every row, checked or not.
-  state_.disc_track_paths.assign(static_cast<size_t>(list_.row_count()), {});
-  for (int r = 0; r < list_.row_count(); ++r) state_.disc_track_paths[r] = list_.cell(r, kColPath);
-  DiscWindow disc_window(context(), this);
+  std::vector<std::string> tracks;
+  for (int r = 0; r < list_.row_count(); ++r) tracks.push_back(list_.cell(r, kColPath));
+  DiscWindow disc_window(context(), std::move(tracks), this);
   disc_window.set_make_disc([this](DiscWindow& w) {
     // SurCode MLP's texts and progress show in the disc window's frame.
     SurCodeEncoder surcode(SurCodeContext{state_, *w.info_panel(), platform_.runner(), platform_});

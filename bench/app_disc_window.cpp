@@ -50,14 +50,16 @@ struct NoRunner : lum::IToolRunner {
 
 void BM_OpenDiscWindow(benchmark::State& state) {
   lum::GlobalState gs;
-  for (int i = 0; i < 99; ++i) gs.disc_track_paths.push_back("/music/" + std::to_string(i) + " a.wav");
+  std::vector<std::string> tracks;
+  for (int i = 0; i < 99; ++i) tracks.push_back("/music/" + std::to_string(i) + " a.wav");
   lum::MusicList list;
   bench_support::QuietPanel panel;
   bench_support::NoDialogs dialogs;
   bench_support::NoShell shell;
   NoRunner runner;
   for (auto _ : state) {
-    lum::DiscWindow window(lum::CommandContext{gs, list, panel, dialogs, shell, runner, "/prog/"});
+    lum::DiscWindow window(lum::CommandContext{gs, list, panel, dialogs, shell, runner, "/prog/"},
+                           tracks);
     benchmark::DoNotOptimize(window.templates());
   }
 }

@@ -10,12 +10,12 @@
 #include <QTemporaryDir>
 #include <thread>
 
-#include "core/output_tree.h"
 #include "bench_support.h"
 #include "convert/surcode_encoding.h"
 #include "convert/surcode_options.h"
 #include "core/encoding.h"
 #include "core/file_ops.h"
+#include "core/output_tree.h"
 #include "platform/registry_store.h"
 #include "platform/x11_desktop_apps.h"
 #include "support/build_tree.h"

@@ -8,9 +8,9 @@
 #include <QTemporaryDir>
 
 #include "core/encoding.h"
+#include "designer/canvas_render.h"
 #include "designer/default_background.h"
 #include "designer/designer_model.h"
-#include "designer/canvas_render.h"
 #include "designer/picture_quality.h"
 
 namespace {

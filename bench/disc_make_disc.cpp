@@ -191,18 +191,19 @@ void BM_Make99TrackDiscOfCompliantFiles(benchmark::State& state) {
     gs.drive_root = root;
     gs.output_root = root + "out/";
     for (auto& p : gs.discovered_app_paths) p = root + "app.exe";
-    for (int i = 0; i < kTracks; ++i)
-      gs.disc_track_paths.push_back(root + "music/t" + std::to_string(i) + ".dts");
+    std::vector<std::string> tracks;
+    for (int i = 0; i < kTracks; ++i) tracks.push_back(root + "music/t" + std::to_string(i) + ".dts");
     BenchWindow window;
     SaveAs dialogs;
     dialogs.path = gs.output_root + lum::G("光盘/") + "Disc";
     NoShell shell;
     TimedRunner runner;
     lum::UnavailableSurCodeEncoder surcode;
-    lum::ToolTrackProbe probe(runner, gs);
+    lum::ToolTrackProbe probe(runner, gs.tools_folder());
     lum::ToolTrackConverter converter(runner, surcode, gs);
     TimedCopier copier;
-    lum::DiscMakerContext ctx{gs,    window,  dialogs, shell, runner, probe, converter,
+    lum::DiscMakerContext ctx{gs,     tracks,    window, dialogs,
+                              shell,  runner,    probe,  converter,
                               copier, library(), root + "record.txt"};
     state.ResumeTiming();
     const auto t0 = Clock::now();

@@ -43,7 +43,7 @@ class ConversionRun {
   void run() {
     const int rows = ctx_.list.row_count();
     for (int row = 0; row < rows; ++row) sources_.insert(ctx_.list.cell(row, kColPath));
-    if (target_.index() <= 3) check_encoder_installed(ctx_, target_.index());
+    if (target_.index() <= 3) check_encoder_installed(ctx_.state, ctx_.dialogs, ctx_.shell, target_.index());
     runner_.clear_stop();
     ProgressFeed feed(ctx_.runner, ctx_.panel);
     ctx_.panel.show();
@@ -115,7 +115,7 @@ class ConversionRun {
 
     say(title + G("：正在检测曲目编码信息……"));
     StreamInfo info;
-    probe_with_eac3to(runner_, ctx_.state, path, info);
+    probe_with_eac3to(runner_, tools_, path, info);
     if (stopped()) return abandon_row(row, output);
     write_stream_columns(ctx_.list, row, info);
     double channels = channel_count_of(info);
@@ -131,7 +131,7 @@ class ConversionRun {
       source = temp_wav_;
     } else if (is_dtswav_candidate(path, info)) {
       say(title + G("：正在分析音轨数据……"));
-      dtswav = probe_with_tranzcode(runner_, ctx_.state, path, info);
+      dtswav = probe_with_tranzcode(runner_, tools_, path, info);
       if (stopped()) return abandon_row(row, output);
       if (dtswav) {
         ctx_.list.set_cell(row, kColFormat, info.format);

@@ -56,9 +56,9 @@ void extract_tracks(CommandContext& ctx) {
 
       StreamInfo info;
       const StopDuring stop(runner);
-      probe_with_eac3to(runner, ctx.state, path, info);
+      probe_with_eac3to(runner, tools, path, info);
       bool dtswav = !stop.happened() && is_dtswav_candidate(path, info) &&
-                    probe_with_tranzcode(runner, ctx.state, path, info);
+                    probe_with_tranzcode(runner, tools, path, info);
       if (stop.happened()) {
         // Stopped during a probe: no tool has written anything yet.
       } else if (dtswav) {

@@ -20,10 +20,11 @@ constexpr EncoderNames kSurCodeNames[3] = {
     {"mlp", "SurCode MLP Encoder"},
 };
 
-void offer_install(CommandContext& ctx, const char* question_utf8) {
-  if (ctx.dialogs.message(G(question_utf8), "", MessageIcon::Question, MessageButtons::YesNo) ==
+void offer_install(const GlobalState& state, IDialogs& dialogs, IShell& shell,
+                   const char* question_utf8) {
+  if (dialogs.message(G(question_utf8), "", MessageIcon::Question, MessageButtons::YesNo) ==
       MessageAnswer::Yes)
-    ctx.shell.open(ctx.state.format_help_page);
+    shell.open(state.format_help_page);
 }
 
 }  // namespace
@@ -41,28 +42,28 @@ std::string output_format_caption(const GlobalState& state, int index) {
 }
 
 void check_chosen_format(CommandContext& ctx, int index) {
-  if (index >= 1 && index <= 3) check_encoder_installed(ctx, index);
+  if (index >= 1 && index <= 3) check_encoder_installed(ctx.state, ctx.dialogs, ctx.shell, index);
 }
 
-bool check_encoder_installed(CommandContext& ctx, int kind) {
-  if (kind < 1 || kind > static_cast<int>(ctx.state.discovered_app_paths.size())) return false;
-  if (!ctx.state.discovered_app_paths[kind - 1].empty()) return true;
+bool check_encoder_installed(const GlobalState& state, IDialogs& dialogs, IShell& shell, int kind) {
+  if (kind < 1 || kind > static_cast<int>(state.discovered_app_paths.size())) return false;
+  if (!state.discovered_app_paths[kind - 1].empty()) return true;
   switch (static_cast<AppKind>(kind)) {
     case AppKind::SurCodeCdProDts:
     case AppKind::SurCodeDvdDts:
     case AppKind::SurCodeMlp: {
       const EncoderNames& n = kSurCodeNames[kind - 1];
-      ctx.dialogs.message(G("不能转为") + n.format_word + G("格式，请安装") + n.encoder_name +
-                              G("编码器！"),
-                          "", MessageIcon::Exclamation, MessageButtons::Ok);
-      ctx.shell.open(ctx.state.format_help_page);
+      dialogs.message(G("不能转为") + n.format_word + G("格式，请安装") + n.encoder_name +
+                          G("编码器！"),
+                      "", MessageIcon::Exclamation, MessageButtons::Ok);
+      shell.open(state.format_help_page);
       break;
     }
     case AppKind::DiscWelderChrome:
-      offer_install(ctx, "没安装DiscWelderCHROME，制作后的DVD-Audio音乐光碟需要其打开，是否立即安装？");
+      offer_install(state, dialogs, shell, "没安装DiscWelderCHROME，制作后的DVD-Audio音乐光碟需要其打开，是否立即安装？");
       break;
     case AppKind::DvdLabPro:
-      offer_install(ctx, "没安装DVD-lab PRO，制作后的音乐光碟需要其打开，是否立即安装？");
+      offer_install(state, dialogs, shell, "没安装DVD-lab PRO，制作后的音乐光碟需要其打开，是否立即安装？");
       break;
   }
   return false;

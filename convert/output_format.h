@@ -22,6 +22,6 @@ void check_chosen_format(CommandContext& ctx, int index);
 // `kind` is an AppKind value (1..5). True when the application was found;
 // otherwise tells the user (and may open the help page) and gives false.
 // Callers go on regardless.
-bool check_encoder_installed(CommandContext& ctx, int kind);
+bool check_encoder_installed(const GlobalState& state, IDialogs& dialogs, IShell& shell, int kind);
 
 }  // namespace lum

@@ -4,11 +4,11 @@
 #include <array>
 #include <chrono>
 
+#include "convert/conversion_target.h"
 #include "convert/surcode_options.h"
 #include "convert/tool_commands.h"
 #include "core/encoding.h"
 #include "core/event_wait.h"
-#include "convert/conversion_target.h"
 #include "core/file_ops.h"
 #include "core/output_tree.h"
 #include "core/paths.h"

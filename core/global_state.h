@@ -13,7 +13,6 @@ struct GlobalState {
   std::string drive_root;   // ends with the separator
   std::string output_root;  // ends with the separator once the work folders are set
   bool command_running = false;  // a long command is under way (LongCommand)
-  std::vector<std::string> disc_track_paths;
   std::array<std::string, kAppKindCount> discovered_app_paths;
   std::vector<std::string> format_descriptions;
   std::string format_help_page;

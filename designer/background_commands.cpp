@@ -2,9 +2,9 @@
 
 #include <QTemporaryDir>
 
-#include "core/output_tree.h"
 #include "core/encoding.h"
 #include "core/file_ops.h"
+#include "core/output_tree.h"
 #include "core/paths.h"
 #include "designer/canvas_render.h"
 #include "designer/default_background.h"

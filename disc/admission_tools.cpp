@@ -9,12 +9,12 @@ namespace lum {
 
 StreamInfo ToolTrackProbe::probe(const std::string& path) {
   StreamInfo info;
-  probe_with_eac3to(runner_, state_, path, info);
+  probe_with_eac3to(runner_, tools_folder_, path, info);
   return info;
 }
 
 bool ToolTrackProbe::probe_dtswav(const std::string& path, StreamInfo& info) {
-  return probe_with_tranzcode(runner_, state_, path, info);
+  return probe_with_tranzcode(runner_, tools_folder_, path, info);
 }
 
 std::string ToolTrackConverter::convert(const std::string& source, TargetId target,

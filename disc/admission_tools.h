@@ -1,6 +1,9 @@
 #pragma once
 // The probe, converter and copier that admission uses in the program: the
 // console tools, SurCode MLP and the file system.
+#include <string>
+#include <utility>
+
 #include "convert/i_surcode_encoder.h"
 #include "core/global_state.h"
 #include "core/i_tool_runner.h"
@@ -12,13 +15,14 @@ namespace lum {
 
 class ToolTrackProbe : public ITrackProbe {
  public:
-  ToolTrackProbe(IToolRunner& runner, const GlobalState& state) : runner_(runner), state_(state) {}
+  ToolTrackProbe(IToolRunner& runner, std::string tools_folder)
+      : runner_(runner), tools_folder_(std::move(tools_folder)) {}
   StreamInfo probe(const std::string& path) override;
   bool probe_dtswav(const std::string& path, StreamInfo& info) override;
 
  private:
   IToolRunner& runner_;
-  const GlobalState& state_;
+  std::string tools_folder_;
 };
 
 class ToolTrackConverter : public ITrackConverter {

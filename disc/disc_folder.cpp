@@ -1,10 +1,10 @@
 #include "disc/disc_folder.h"
 
-#include "project/disc_folder_layout.h"
 #include "core/encoding.h"
 #include "core/file_ops.h"
 #include "core/gbk_text.h"
 #include "core/paths.h"
+#include "project/disc_folder_layout.h"
 
 namespace lum {
 

@@ -1,22 +1,21 @@
 #include "disc/make_disc.h"
 
 
-#include "core/output_tree.h"
 #include "convert/encoder_leftovers.h"
 #include "convert/output_format.h"
 #include "core/encoding.h"
 #include "core/file_ops.h"
 #include "core/gbk_text.h"
 #include "core/long_command.h"
+#include "core/output_tree.h"
 #include "core/paths.h"
 #include "core/progress_feed.h"
 #include "disc/admit_tracks.h"
 #include "disc/backgrounds_record.h"
 #include "disc/disc_folder.h"
 #include "disc/disc_format.h"
-#include "disc/generate_project.h"
 #include "disc/disc_pictures.h"
-#include "musiclist/music_list.h"
+#include "disc/generate_project.h"
 
 namespace lum {
 
@@ -28,7 +27,7 @@ class DiscMaking {
       : ctx_(ctx), window_(ctx.window), panel_(ctx.window.info_panel()) {}
 
   std::string run() {
-    if (ctx_.state.disc_track_paths.empty()) {
+    if (ctx_.track_paths.empty()) {
       ctx_.dialogs.message(G("请在主窗口添加音乐文件！！"), G("提示"), MessageIcon::Exclamation,
                            MessageButtons::Ok);
       close();
@@ -101,14 +100,15 @@ class DiscMaking {
 
   // Warns about a missing authoring program or encoder; making goes on.
   void check_applications() {
-    MusicList no_rows;
-    CommandContext check{ctx_.state, no_rows, panel_, ctx_.dialogs, ctx_.shell, ctx_.runner, ""};
-    check_encoder_installed(check, static_cast<int>(kind_->authoring_app));
+    auto check = [this](AppKind app) {
+      check_encoder_installed(ctx_.state, ctx_.dialogs, ctx_.shell, static_cast<int>(app));
+    };
+    check(kind_->authoring_app);
     if (!options_.auto_convert) return;
     if (options_.kind == DiscKind::DvdAudio)
-      check_encoder_installed(check, static_cast<int>(AppKind::SurCodeMlp));
+      check(AppKind::SurCodeMlp);
     else if (options_.kind == DiscKind::DtsAudioDvd)
-      check_encoder_installed(check, static_cast<int>(AppKind::SurCodeDvdDts));
+      check(AppKind::SurCodeDvdDts);
   }
 
   // Asks for the disc's name and place and makes its folders; false when
@@ -162,7 +162,7 @@ class DiscMaking {
                          [this] { return ctx_.runner.stop_requested(); }};
     // The tools' progress moves the information frame's bar.
     ProgressFeed feed(ctx_.runner, panel_);
-    return admit_disc_tracks(ctx_.state.disc_track_paths, options_, disc_folder_,
+    return admit_disc_tracks(ctx_.track_paths, options_, disc_folder_,
                              template_capacity(ctx_.library, options_.kind), tools);
   }
 

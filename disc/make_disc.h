@@ -3,6 +3,7 @@
 // admits the tracks, makes the pictures, fills the project template, writes
 // the track list, and opens the disc folder and the project.
 #include <string>
+#include <vector>
 
 #include "convert/i_surcode_encoder.h"
 #include "core/global_state.h"
@@ -19,6 +20,8 @@ namespace lum {
 
 struct DiscMakerContext {
   GlobalState& state;
+  // The disc's tracks in disc order: every row of the music list.
+  const std::vector<std::string>& track_paths;
   IDiscWindow& window;
   IDialogs& dialogs;
   IShell& shell;

@@ -6,11 +6,11 @@
 #include "core/long_command.h"
 #include "core/progress_feed.h"
 #include "core/track_title.h"
+#include "musiclist/empty_list.h"
 #include "probe/eac3to_probe.h"
 #include "probe/stream_columns.h"
 #include "probe/tranzcode_probe.h"
 #include "probe/tranzcode_report.h"
-#include "musiclist/empty_list.h"
 
 namespace lum {
 
@@ -21,6 +21,7 @@ void detect_music(CommandContext& ctx) {
   MusicList& list = ctx.list;
   if (!list_has_music_or_say_so(list, ctx.dialogs)) return;
   IToolRunner& runner = ctx.runner;
+  const std::string tools = ctx.state.tools_folder();
   runner.clear_stop();
   ProgressFeed feed(ctx.runner, ctx.panel);
   ctx.panel.show();
@@ -42,9 +43,9 @@ void detect_music(CommandContext& ctx) {
       ctx.panel.process_events();
 
       const StopDuring stop(runner);
-      probe_with_eac3to(runner, ctx.state, path, info);
+      probe_with_eac3to(runner, tools, path, info);
       if (!stop.happened() && is_dtswav_candidate(path, info))
-        probe_with_tranzcode(runner, ctx.state, path, info);
+        probe_with_tranzcode(runner, tools, path, info);
       if (stop.happened()) {
         // A probe cut short tells nothing sure: the row stays as it was.
         list.set_cell(row, kColStatus, status);

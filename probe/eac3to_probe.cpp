@@ -4,14 +4,15 @@
 
 namespace lum {
 
-ToolCommand eac3to_probe_command(const GlobalState& state, const std::string& path) {
-  return ToolCommand{state.tools_folder() + "eac3to.exe", {path}, ""};
+ToolCommand eac3to_probe_command(const std::string& tools_folder, const std::string& path) {
+  return ToolCommand{tools_folder + "eac3to.exe", {path}, ""};
 }
 
-void probe_with_eac3to(IToolRunner& runner, const GlobalState& state, const std::string& path,
+void probe_with_eac3to(IToolRunner& runner, const std::string& tools_folder,
+                       const std::string& path,
                        StreamInfo& info) {
   info = StreamInfo{};
-  info = parse_eac3to_report(runner.run(eac3to_probe_command(state, path), true), path);
+  info = parse_eac3to_report(runner.run(eac3to_probe_command(tools_folder, path), true), path);
 }
 
 }  // namespace lum

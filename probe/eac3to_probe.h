@@ -1,7 +1,6 @@
 #pragma once
 #include <string>
 
-#include "core/global_state.h"
 #include "core/i_tool_runner.h"
 #include "core/tool_command.h"
 #include "probe/stream_info.h"
@@ -9,11 +8,12 @@
 namespace lum {
 
 // "<tools>eac3to.exe" "<path>": with no options the tool only reports.
-ToolCommand eac3to_probe_command(const GlobalState& state, const std::string& path);
+ToolCommand eac3to_probe_command(const std::string& tools_folder, const std::string& path);
 
 // Runs eac3to on the file and overwrites `info` with what it reported. Never
 // fails: fields the report did not give stay empty.
-void probe_with_eac3to(IToolRunner& runner, const GlobalState& state, const std::string& path,
+void probe_with_eac3to(IToolRunner& runner, const std::string& tools_folder,
+                       const std::string& path,
                        StreamInfo& info);
 
 }  // namespace lum

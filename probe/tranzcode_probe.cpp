@@ -4,13 +4,14 @@
 
 namespace lum {
 
-ToolCommand tranzcode_probe_command(const GlobalState& state, const std::string& path) {
-  return ToolCommand{state.tools_folder() + "tranzcode.exe", {path}, " /im"};
+ToolCommand tranzcode_probe_command(const std::string& tools_folder, const std::string& path) {
+  return ToolCommand{tools_folder + "tranzcode.exe", {path}, " /im"};
 }
 
-bool probe_with_tranzcode(IToolRunner& runner, const GlobalState& state, const std::string& path,
+bool probe_with_tranzcode(IToolRunner& runner, const std::string& tools_folder,
+                          const std::string& path,
                           StreamInfo& info) {
-  return apply_tranzcode_report(runner.run(tranzcode_probe_command(state, path), true), info);
+  return apply_tranzcode_report(runner.run(tranzcode_probe_command(tools_folder, path), true), info);
 }
 
 }  // namespace lum

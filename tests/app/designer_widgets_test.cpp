@@ -33,6 +33,7 @@ struct NoHost : IDesignerHost {
 
 struct DesignerWidgets : ::testing::Test {
   GlobalState state;
+  std::vector<std::string> tracks;  // the disc's
   testing::ScriptedDialogs dialogs;
   testing::RecordingShell shell;
   NoHost host;
@@ -44,12 +45,12 @@ struct DesignerWidgets : ::testing::Test {
   DesignerPanel* panel = nullptr;
 
   void SetUp() override {
-    state.disc_track_paths = {"/m/ One Song .dts", "/m/Two.wav"};
+    tracks = {"/m/ One Song .dts", "/m/Two.wav"};
     window.resize(940, 630);
     area->setGeometry(0, 0, 720, 584);
     controls->setGeometry(740, 0, 200, 318);
     surface = new DesignerSurface(model, area);
-    panel = new DesignerPanel(model, *surface, controls, {state, dialogs, shell, host});
+    panel = new DesignerPanel(model, *surface, controls, {state, tracks, dialogs, shell, host});
     window.show();
   }
 

@@ -16,6 +16,7 @@ struct DiscWindowDoubles {
   ScriptedDialogs dialogs;
   RecordingShell shell;
   doubles::ScriptRunner runner;
+  std::vector<std::string> tracks;  // the disc's, as the main window hands them over
 
   CommandContext context() { return CommandContext{state, list, panel, dialogs, shell, runner, "/prog/"}; }
 };

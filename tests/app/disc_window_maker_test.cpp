@@ -42,12 +42,12 @@ struct DiscMaking : DiscWindowDoubles {
     state.output_root = tmp.make_folder("out/");
     for (const auto& t : conversion_targets()) tmp.make_folder(std::string("out/") + t.subfolder);
     for (const char* f : {"背景/", "光盘/", "音轨/"}) tmp.make_folder("out/" + G(f));
-    state.disc_track_paths = {tmp.write("music/a.dts", "dts a"), tmp.write("music/b.dts", "dts b")};
+    tracks = {tmp.write("music/a.dts", "dts a"), tmp.write("music/b.dts", "dts b")};
     runner.script = [](const ToolCommand&) { return kDtsReport; };
   }
   // Made and shown once the state is as the test wants it.
   DiscWindow& open() {
-    window = std::make_unique<DiscWindow>(context());
+    window = std::make_unique<DiscWindow>(context(), tracks);
     window->set_make_disc([this](DiscWindow& w) {
       make_disc_from_window(w, surcode, tmp.path() + "record.txt");
     });
@@ -98,7 +98,7 @@ TEST(DiscWindowMaker, TheMakeButtonMakesADiscWithPicturesFromTheCanvas) {
 TEST(DiscWindowMaker, PicturesComeFromTheDesignersPool) {
   DiscWindowDoubles d;
   GlobalState& state = d.state;
-  DiscWindow window(d.context());
+  DiscWindow window(d.context(), d.tracks);
   DiscWindowMaker view(window);
   EXPECT_EQ(view.picture_stage().random_picture(), "");
   EXPECT_EQ(view.picture_stage().track_picture("/music/a.dts"), "");

@@ -32,8 +32,8 @@ class DiscWindowTest : public ::testing::Test, protected DiscWindowDoubles {
 
   void open(std::vector<std::string> paths = {"/m/01 晴天.wav", "/m/02 七里香.dts"}) {
     for (auto& p : paths) p = G(p);
-    state.disc_track_paths = paths;
-    window = std::make_unique<DiscWindow>(context());
+    tracks = paths;
+    window = std::make_unique<DiscWindow>(context(), tracks);
   }
   template <typename T>
   T* control(const char* name) const {

@@ -348,24 +348,24 @@ TEST_F(MainWindowTest, MakeDiscTakesEveryRowOrSaysTheListIsEmpty) {
   EXPECT_EQ(dialogs.messages[0].text, G("没有音乐文件，请添加！"));
   EXPECT_EQ(dialogs.messages[0].title, G("提示"));
   EXPECT_EQ(dialogs.messages[0].icon, MessageIcon::Information);
-  EXPECT_TRUE(window->state().disc_track_paths.empty());
 
   auto files = music(3, "d");
   add_through_dialog(files);
   window->list().set_checked(1, false);
-  window->state().disc_track_paths = {"old", "old", "old", "old", "old"};
   // The disc window opens modally over the main window with every path.
   int titles = -1;
   bool modal = false;
+  std::vector<std::string> tracks;
   QTimer::singleShot(0, [&] {
     if (auto* disc = qobject_cast<DiscWindow*>(QApplication::activeModalWidget())) {
       titles = disc->track_box()->count();
+      tracks = disc->track_paths();
       modal = disc->isModal() && disc->parentWidget() == window.get();
       disc->reject();
     }
   });
   window->toolbar().actions()[2]->trigger();  // "制作光盘" on the toolbar does the same
-  EXPECT_EQ(window->state().disc_track_paths, files);
+  EXPECT_EQ(tracks, files);
   EXPECT_EQ(titles, 3);
   EXPECT_TRUE(modal);
   EXPECT_EQ(dialogs.messages.size(), 1u);

@@ -7,8 +7,8 @@
 
 #include "app/disc_window.h"
 #include "app/fonts.h"
-#include "core/encoding.h"
 #include "app/window_fixture.h"
+#include "core/encoding.h"
 #include "musiclist/music_commands.h"
 
 namespace lum::testing {
@@ -57,8 +57,8 @@ TEST_F(Screenshot, WritesTheMainWindowToPng) {
 TEST_F(Screenshot, WritesTheDiscWindowToPng) {
   use_program_fonts();
   open_window(tmp.path() + "out/");
-  window->state().disc_track_paths = {G("/music/01 晴天.wav"), G("/music/02 七里香.flac")};
-  DiscWindow disc(window->context(), window.get());
+  DiscWindow disc(window->context(), {G("/music/01 晴天.wav"), G("/music/02 七里香.flac")},
+                  window.get());
   disc.show();
   QApplication::processEvents();
   QPixmap shot = disc.grab();

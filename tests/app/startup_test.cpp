@@ -38,7 +38,6 @@ TEST_F(Startup, CreationStepsSetTheGlobalStateAndAttachTheSkin) {
   EXPECT_EQ(s.format_help_page, "https://www.lumarest.cn/help/formats");
   EXPECT_EQ(s.output_root, tmp.path() + "chosen/");
   EXPECT_EQ(dialogs.calls, (Names{"message", "folder"}));
-  EXPECT_TRUE(s.disc_track_paths.empty());
   EXPECT_EQ(s.discovered_app_paths.size(), 5u);
 
   auto sheet = fs::read_file(skin_folder() + "skin.she", 1 << 20);

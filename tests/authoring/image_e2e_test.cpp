@@ -6,10 +6,10 @@
 #include <QRegularExpression>
 #include <map>
 
+#include "core/paths.h"
 #include "disc_fixture.h"
 #include "dvd_audio_reader.h"
 #include "image_readers.h"
-#include "core/paths.h"
 #include "model/authoring_disc.h"
 #include "model/disc_image.h"
 #include "model/dvd_audio_image.h"

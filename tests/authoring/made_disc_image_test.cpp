@@ -27,21 +27,24 @@ namespace fs = lum::fs;
 
 struct MadeDiscImage : ::testing::Test {
   lum::testing::TempFolder tmp;
-  lum::GlobalState state;
+  // The tools lie in the drive folder from the start: the probe reads
+  // their folder when it is made.
+  lum::GlobalState state{.drive_root = tmp.make_folder("drive/")};
+  std::vector<std::string> tracks;  // the disc's, in order
   lum::disc_test::RecordingDiscWindow window;
   lum::testing::ScriptedDialogs dialogs;
   lum::testing::RecordingShell shell;
   lum::ToolRunner runner;
   lum::UnavailableSurCodeEncoder surcode;
-  lum::ToolTrackProbe probe{runner, state};
+  lum::ToolTrackProbe probe{runner, state.tools_folder()};
   lum::ToolTrackConverter converter{runner, surcode, state};
   lum::FileSystemCopier copier;
-  lum::DiscMakerContext ctx{state,  window,    dialogs, shell, runner, probe, converter,
-                            copier, lum::disc_test::library(), ""};
+  lum::DiscMakerContext ctx{state,     tracks, window, dialogs,
+                            shell,     runner, probe,  converter,
+                            copier,    lum::disc_test::library(), ""};
   std::string out, music;
 
   void SetUp() override {
-    state.drive_root = tmp.make_folder("drive/");
     ASSERT_TRUE(lum::media::link_tool_stand_ins(state.tools_folder())) << "build lumarest_tools";
     state.output_root = out = tmp.make_folder(G("输出 \"目录\"/"));
     for (const auto& t : lum::conversion_targets()) tmp.make_folder(G("输出 \"目录\"/") + t.subfolder);
@@ -67,11 +70,11 @@ TEST_F(MadeDiscImage, ThreeTrackDiscsOfEachDvdLabKindImageAsThreeTitles) {
                        // 24-bit 5.1 is past DVD-Video's LPCM rate: made 16-bit.
                        Case{DiscKind::AudioDvd, "5.1", "lpcm", "pcm_dvd", "pcm_s24le"}}) {
     SCOPED_TRACE(lum::disc_kind_info(c.kind).item);
-    state.disc_track_paths.clear();
+    tracks.clear();
     for (int t = 0; t < 3; ++t) {
       const std::string path = music + G("曲 ") + std::to_string(t + 1) + ".wav";
       ASSERT_TRUE(lum::media::make_tone(path, c.layout, 48000, {"-c:a", c.source_codec}, lengths[t]));
-      state.disc_track_paths.push_back(path);
+      tracks.push_back(path);
     }
     window.opts.kind = c.kind;
     window.opts.sound = std::string(c.layout) == "stereo" ? lum::SoundType::Stereo : lum::SoundType::Surround;

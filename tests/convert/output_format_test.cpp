@@ -76,12 +76,12 @@ TEST_F(FormatFixture, MissingSurCodeWarnsAndOpensHelpEachTime) {
 
 TEST_F(FormatFixture, CheckTextsPerKind) {
   for (auto& p : state.discovered_app_paths) p.clear();
-  EXPECT_FALSE(check_encoder_installed(ctx, 2));
-  EXPECT_FALSE(check_encoder_installed(ctx, 3));
+  EXPECT_FALSE(check_encoder_installed(state, dialogs, shell, 2));
+  EXPECT_FALSE(check_encoder_installed(state, dialogs, shell, 3));
   dialogs.message_answers = {MessageAnswer::Yes, MessageAnswer::No};
-  EXPECT_FALSE(check_encoder_installed(ctx, 4));
-  EXPECT_FALSE(check_encoder_installed(ctx, 5));
-  EXPECT_FALSE(check_encoder_installed(ctx, 6));
+  EXPECT_FALSE(check_encoder_installed(state, dialogs, shell, 4));
+  EXPECT_FALSE(check_encoder_installed(state, dialogs, shell, 5));
+  EXPECT_FALSE(check_encoder_installed(state, dialogs, shell, 6));
   ASSERT_EQ(dialogs.messages.size(), 4u);
   EXPECT_EQ(dialogs.messages[0].text, G("不能转为dts dvd格式，请安装SurCode DVD DTS Encoder编码器！"));
   EXPECT_EQ(dialogs.messages[1].text, G("不能转为mlp格式，请安装SurCode MLP Encoder编码器！"));
@@ -97,7 +97,7 @@ TEST_F(FormatFixture, CheckTextsPerKind) {
   EXPECT_EQ(shell.opened.size(), 3u);
 
   state.app_path(AppKind::DvdLabPro) = "/opt/DVDlabPRO.exe";
-  EXPECT_TRUE(check_encoder_installed(ctx, 5));
+  EXPECT_TRUE(check_encoder_installed(state, dialogs, shell, 5));
   EXPECT_EQ(dialogs.messages.size(), 4u);
 }
 

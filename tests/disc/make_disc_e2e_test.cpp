@@ -29,21 +29,23 @@ namespace {
 
 struct MakeDiscE2E : ::testing::Test {
   testing::TempFolder tmp;
-  GlobalState state;
+  // The tools lie in the drive folder from the start: the probe reads
+  // their folder when it is made.
+  GlobalState state{.drive_root = tmp.make_folder("drive/")};
+  std::vector<std::string> tracks;  // the disc's, in order
   disc_test::RecordingDiscWindow window;
   testing::ScriptedDialogs dialogs;
   testing::RecordingShell shell;
   ToolRunner runner;
   UnavailableSurCodeEncoder surcode;
-  ToolTrackProbe probe{runner, state};
+  ToolTrackProbe probe{runner, state.tools_folder()};
   ToolTrackConverter converter{runner, surcode, state};
   FileSystemCopier copier;
-  DiscMakerContext ctx{state,     window,  dialogs,  shell, runner, probe, converter, copier,
-                       disc_test::library(), ""};
+  DiscMakerContext ctx{state,  tracks, window,    dialogs, shell, runner,
+                       probe,  converter, copier, disc_test::library(), ""};
   std::string out, music;
 
   void SetUp() override {
-    state.drive_root = tmp.make_folder("drive/");
     ASSERT_TRUE(media::link_tool_stand_ins(state.tools_folder())) << "build lumarest_tools";
     state.output_root = out = tmp.make_folder("out/");
     for (const auto& t : conversion_targets()) tmp.make_folder(std::string("out/") + t.subfolder);
@@ -55,7 +57,7 @@ struct MakeDiscE2E : ::testing::Test {
   std::string tone(const std::string& name, const char* layout, int rate) {
     const std::string path = music + name;
     EXPECT_TRUE(media::make_tone(path, layout, rate, {"-c:a", "pcm_s16le"}));
-    state.disc_track_paths.push_back(path);
+    tracks.push_back(path);
     return path;
   }
   std::vector<std::string> made(DiscKind kind, SoundType sound) {
@@ -107,7 +109,7 @@ TEST_F(MakeDiscE2E, AStereoDiscDownmixesAndAMixedDiscKeepsTheChannels) {
 TEST_F(MakeDiscE2E, ADtsCdWavIsRestoredThroughTranzcode) {
   const std::string path = music + "dtscd.wav";
   ASSERT_TRUE(media::make_dtswav(path));
-  state.disc_track_paths.push_back(path);
+  tracks.push_back(path);
   EXPECT_EQ(made(DiscKind::DtsAudioDvd, SoundType::Surround),
             std::vector<std::string>{"dtsx48000x6"});
   EXPECT_FALSE(fs::exists(out + "Music_temp.wav"));
@@ -116,11 +118,11 @@ TEST_F(MakeDiscE2E, ADtsCdWavIsRestoredThroughTranzcode) {
 TEST_F(MakeDiscE2E, ADiscMadeOnceIsInFormTheSecondTime) {
   tone("six.wav", "5.1", 48000);
   made(DiscKind::DtsAudioDvd, SoundType::Surround);
-  const std::string tracks = out + G("光盘/") + "Disc/" + G("曲目/");
-  const std::string first = tracks + fs::list_folder(tracks, "*.dts", fs::EntryKind::Files).at(0);
+  const std::string copies = out + G("光盘/") + "Disc/" + G("曲目/");
+  const std::string first = copies + fs::list_folder(copies, "*.dts", fs::EntryKind::Files).at(0);
   const std::string again = music + "again.dts";
   ASSERT_TRUE(fs::copy_file(first, again));
-  state.disc_track_paths = {again};
+  tracks = {again};
   window.panel.texts.clear();
   EXPECT_EQ(made(DiscKind::DtsAudioDvd, SoundType::Surround),
             std::vector<std::string>{"dtsx48000x6"});
@@ -145,8 +147,8 @@ TEST_F(MakeDiscE2E, ADvdAudioDiscEncodesItsTrackWithSurCodeMlp) {
   state.app_path(AppKind::SurCodeMlp) = lum::testing::surcode_dir() + "/surcodemlp.exe";
   SurCodeEncoder mlp(SurCodeContext{state, window.panel, runner, platform});
   ToolTrackConverter real_converter{runner, mlp, state};
-  DiscMakerContext real{state,  window, dialogs, shell, runner, probe, real_converter, copier,
-                        disc_test::library(), ctx.backgrounds_record};
+  DiscMakerContext real{state,  tracks,         window, dialogs,              shell, runner,
+                        probe,  real_converter, copier, disc_test::library(), ctx.backgrounds_record};
 
   tone("six.wav", "5.1", 48000);
   window.opts.kind = DiscKind::DvdAudio;
@@ -156,10 +158,10 @@ TEST_F(MakeDiscE2E, ADvdAudioDiscEncodesItsTrackWithSurCodeMlp) {
   if (saved_xdg.empty()) ::unsetenv("XDG_CONFIG_HOME");
   else ::setenv("XDG_CONFIG_HOME", saved_xdg.c_str(), 1);
 
-  const auto tracks =
+  const auto audio =
       disc_test::project_texts(fs::read_file(project, 1 << 24).value_or(""), ProjectRole::Audio);
-  ASSERT_EQ(tracks.size(), 1u) << project;
-  EXPECT_EQ(media::stream_summary(folder_of(project) + tracks[0]), "mlpx48000x6");
+  ASSERT_EQ(audio.size(), 1u) << project;
+  EXPECT_EQ(media::stream_summary(folder_of(project) + audio[0]), "mlpx48000x6");
   EXPECT_TRUE(said("six：正在转为MLP格式，请耐心等待……"));
   EXPECT_FALSE(fs::exists(out + "MLP(DVD-Audio)/00.mlp"));  // moved onto the disc
   EXPECT_TRUE(fs::list_folder(out + G("音轨/"), "*.wav", fs::EntryKind::Files).empty());

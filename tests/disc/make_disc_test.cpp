@@ -34,6 +34,7 @@ const StreamInfo kMlp51 = info("mlp", "5.1", "", "96");
 struct MakeDisc : ::testing::Test {
   testing::TempFolder tmp;
   GlobalState state;
+  std::vector<std::string> tracks;  // the disc's, in order
   disc_test::RecordingDiscWindow window;
   testing::ScriptedDialogs dialogs;
   testing::RecordingShell shell;
@@ -42,7 +43,8 @@ struct MakeDisc : ::testing::Test {
   disc_test::PlannedConverter converter;
   FileSystemCopier copier;
   std::string out, music, dvdlab, backgrounds, record;
-  DiscMakerContext ctx{state, window, dialogs, shell, runner, probe, converter, copier, library(), ""};
+  DiscMakerContext ctx{state,   tracks,    window, dialogs,   shell, runner,
+                       probe,   converter, copier, library(), ""};
 
   void SetUp() override {
     state.drive_root = tmp.make_folder("drive/");
@@ -60,7 +62,7 @@ struct MakeDisc : ::testing::Test {
   std::string add(const std::string& name, StreamInfo i, const std::string& bytes = "audio") {
     const std::string p = tmp.write("music/" + name, bytes);
     probe.infos[p] = i;
-    state.disc_track_paths.push_back(p);
+    tracks.push_back(p);
     return p;
   }
   // Makes the disc `name` in the output folder's 光盘 folder.
@@ -147,13 +149,13 @@ TEST_F(MakeDisc, ADtsDiscWithoutBackgroundHasNoPicturesAndATrackList) {
   const std::string project = make("Disc.dal");
   EXPECT_EQ(project, disc() + "Disc.dal");
 
-  const std::string tracks = disc() + G("曲目/");
-  EXPECT_EQ(read(tracks + G("曲目列表.txt")), "01.First\r\n02.Second\r\n03.Third\r\n");
-  auto copies = files_in(tracks);
+  const std::string copies_folder = disc() + G("曲目/");
+  EXPECT_EQ(read(copies_folder + G("曲目列表.txt")), "01.First\r\n02.Second\r\n03.Third\r\n");
+  auto copies = files_in(copies_folder);
   ASSERT_EQ(copies.size(), 4u);  // three tracks and the list
   EXPECT_EQ(copies[0], "01.First" + std::string(82 - (G("曲目/").size() + 8), ' ') + ".dts");
-  EXPECT_EQ(read(tracks + copies[0]), "first");
-  EXPECT_EQ(read(tracks + copies[2]), "converted");
+  EXPECT_EQ(read(copies_folder + copies[0]), "first");
+  EXPECT_EQ(read(copies_folder + copies[2]), "converted");
   EXPECT_TRUE(files_in(disc() + G("图片/")).empty());
   EXPECT_TRUE(window.captures.empty());
   EXPECT_EQ(files_in(backgrounds), std::vector<std::string>{"library.jpg"});
@@ -317,7 +319,7 @@ TEST_F(MakeDisc, OnlyPicturesOfEarlierDiscsLeaveTheBackgroundsFolder) {
   // DVD-lab made thumbnails of our pictures; its library has pictures of its own.
   for (const char* f : {"01.A.tmb", "01.A.bkg", "library.jpg", "library.tmb", "library.bkg"})
     fs::write_file(backgrounds + f, "x");
-  state.disc_track_paths.pop_back();
+  tracks.pop_back();
   make("Other");
   EXPECT_EQ(files_in(backgrounds), (std::vector<std::string>{"01.A.jpg", "library.bkg",
                                                               "library.jpg", "library.tmb",
@@ -338,16 +340,16 @@ TEST_F(MakeDisc, ASecondDiscOfTheSameNameReplacesWhatItNamesAndKeepsTheRest) {
   add("a.dts", kDts51, "first a");
   add("b.dts", kDts51, "first b");
   make();
-  const std::string tracks = disc() + G("曲目/"), pictures = disc() + G("图片/");
+  const std::string copies = disc() + G("曲目/"), pictures = disc() + G("图片/");
   fs::write_file(disc() + "notes.txt", "mine");
-  const std::string old_b = tracks + files_in(tracks)[1];
-  state.disc_track_paths.pop_back();
-  fs::write_file(state.disc_track_paths[0], "second a");
+  const std::string old_b = copies + files_in(copies)[1];
+  tracks.pop_back();
+  fs::write_file(tracks[0], "second a");
   const std::string old_cover = read(pictures + G("封面.jpg"));
   make();
-  EXPECT_EQ(read(tracks + files_in(tracks)[0]), "second a");
+  EXPECT_EQ(read(copies + files_in(copies)[0]), "second a");
   EXPECT_EQ(read(old_b), "first b");
-  EXPECT_EQ(read(tracks + G("曲目列表.txt")), "01.A\r\n");
+  EXPECT_EQ(read(copies + G("曲目列表.txt")), "01.A\r\n");
   EXPECT_EQ(files_in(pictures), (std::vector<std::string>{"01.A.jpg", "02.B.jpg", G("封面.jpg")}));
   EXPECT_NE(read(pictures + G("封面.jpg")), old_cover);
   EXPECT_EQ(read(disc() + "notes.txt"), "mine");
@@ -360,7 +362,7 @@ TEST_F(MakeDisc, TheTemplatesLimitTheDiscAndTheHundredthTrackGetsItsNumber) {
     int paths, tracks;
   } cases[] = {{DiscKind::DtsAudioDvd, kDts51, 120, 99}, {DiscKind::DvdAudio, kMlp51, 100, 100}};
   for (const auto& c : cases) {
-    state.disc_track_paths.clear();
+    tracks.clear();
     window.opts.kind = c.kind;
     for (int i = 1; i <= c.paths; ++i) add("t" + std::to_string(i) + ".x", c.stream);
     const std::string project = make(c.kind == DiscKind::DvdAudio ? "Disc.wld" : "Disc.dal");
@@ -477,7 +479,7 @@ TEST_F(MakeDisc, TracksLeftOffAreNamedAndAVanishedSourceIsNotAFullDisk) {
   ASSERT_FALSE(project.empty());
   EXPECT_EQ(read(disc() + G("曲目/曲目列表.txt")), "01.A\r\n02.D\r\n");
   const std::string list = disc() + G("未加入光盘的曲目.txt");
-  EXPECT_EQ(read(list), state.disc_track_paths[1] + G("：立体声不能转为环绕声\r\n") + gone +
+  EXPECT_EQ(read(list), tracks[1] + G("：立体声不能转为环绕声\r\n") + gone +
                             G("：文件已不存在或无法读取\r\n"));
   ASSERT_EQ(dialogs.messages.size(), 1u);
   EXPECT_EQ(dialogs.messages[0].text, G("恭喜你，音乐光盘制作完成，请打开 ") + project +

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "project/disc_folder_layout.h"
 #include "core/encoding.h"
 #include "core/file_ops.h"
 #include "core/paths.h"
+#include "project/disc_folder_layout.h"
 
 namespace lumauth {
 
