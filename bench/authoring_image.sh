@@ -12,6 +12,7 @@
 # Environment: MINUTES (default 60), TRACKS (default 12).
 set -euo pipefail
 BUILD=$(cd "${1:-build}" && pwd)
+source "$(dirname "$0")/support/disc_fixture.sh"
 MINUTES=${MINUTES:-60}
 TRACKS=${TRACKS:-12}
 WORK=$(mktemp -d /tmp/lumarest-bench-XXXXXX)
@@ -20,17 +21,7 @@ FF=(ffmpeg -nostdin -v error -y)
 SECONDS_PER_TRACK=$(( MINUTES * 60 / TRACKS ))
 
 disc="$WORK/Bench Disc"
-mkdir -p "$disc/曲目" "$disc/图片"
-echo "making $TRACKS DTS tracks of $SECONDS_PER_TRACK s ..."
-"${FF[@]}" -f lavfi -i "sine=frequency=330:duration=$SECONDS_PER_TRACK" \
-  -af aformat=channel_layouts=5.1 -ar 48000 -c:a dca -strict -2 -f dts "$WORK/tone.dts"
-"${FF[@]}" -f lavfi -i "testsrc=size=720x576" -frames:v 1 -q:v 2 "$disc/图片/封面.jpg"
-for t in $(seq -w 1 "$TRACKS"); do
-  cp "$WORK/tone.dts" "$disc/曲目/$t.Track $t.dts"
-  "${FF[@]}" -f lavfi -i "testsrc2=size=720x576" -frames:v 1 -q:v 2 "$disc/图片/$t.Track $t.jpg"
-done
-"$BUILD/bench/bench_authoring_fixture" "$disc/" "$disc/Bench Disc.dal"
-sync
+make_bench_disc "$disc" dts "Bench Disc.dal" -c:a dca -strict -2 -f dts
 
 # 1. The stand-in.
 start=$(date +%s.%N)
