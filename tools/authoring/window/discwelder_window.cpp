@@ -32,7 +32,7 @@ DiscWelderWindow::DiscWelderWindow(QWidget* parent)
   note->setWordWrap(true);
   note->setStyleSheet("color: #a04000; font-weight: bold; border: 1px solid #a04000; padding: 6px;");
   build(QStringLiteral("discWelder CHROME工程 (*.wld)"),
-        {QStringLiteral("图片"), QStringLiteral("编号"), QStringLiteral("标题"), QStringLiteral("MLP音轨"),
+        {QStringLiteral("图片"), QStringLiteral("编号"), QStringLiteral("标题"), QStringLiteral("音轨"),
          QStringLiteral("声道布局"), QStringLiteral("时长"), QStringLiteral("状态")},
         [this](const ImageRun& run) { return make_dvd_audio_image(*disc_, run); }, {}, note);
   tracks_->setRootIsDecorated(false);
