@@ -239,7 +239,7 @@ void DesignerPanel::picture_mode_chosen(int position) {
   };
   PictureMode now = choose_picture_mode(model_, static_cast<PictureMode>(position),
                                         services_.track_paths,
-                                        services_.state.picture_pool, services_.dialogs, pump);
+                                        services_.memory.picture_pool, services_.dialogs, pump);
   if (static_cast<int>(now) != position && mode_box_) {
     QSignalBlocker block(mode_box_);
     mode_box_->setCurrentIndex(static_cast<int>(now));
@@ -248,7 +248,7 @@ void DesignerPanel::picture_mode_chosen(int position) {
 
 void DesignerPanel::render_pictures() {
   render_track_pictures(model_, picture_mode(), services_.track_paths,
-                        services_.state.picture_pool, services_.state.output_root,
+                        services_.memory.picture_pool, services_.state.output_root,
                         services_.dialogs, services_.shell, services_.host);
 }
 

@@ -10,6 +10,7 @@
 #include "core/global_state.h"
 #include "core/i_dialogs.h"
 #include "core/i_shell.h"
+#include "designer/designer_memory.h"
 #include "designer/designer_model.h"
 #include "designer/i_designer_host.h"
 #include "designer/picture_mode.h"
@@ -30,8 +31,9 @@ class DesignerPanel : public QObject {
   Q_OBJECT
  public:
   struct Services {
-    GlobalState& state;  // output folder, picture pool
+    GlobalState& state;  // the output folder
     const std::vector<std::string>& track_paths;  // the disc's tracks
+    DesignerMemory& memory;                       // the picture pool
     IDialogs& dialogs;
     IShell& shell;
     IDesignerHost& host;

@@ -53,11 +53,13 @@ QComboBox* option_box(QWidget* parent, const char* name, const auto& items) {
 
 }  // namespace
 
-DiscWindow::DiscWindow(CommandContext ctx, std::vector<std::string> track_paths, QWidget* parent)
+DiscWindow::DiscWindow(CommandContext ctx, std::vector<std::string> track_paths,
+                       DesignerMemory& memory, QWidget* parent)
     : QDialog(parent),
       ctx_(ctx),
       track_paths_(std::move(track_paths)),
-      designer_(ctx_.state.handles_placed) {
+      memory_(memory),
+      designer_(memory_.handles_placed) {
   setObjectName(u("光盘窗口"));
   setWindowTitle(u("一键制作音乐光盘"));
   setModal(true);
@@ -89,7 +91,7 @@ void DiscWindow::build_control_panel() {
   designer_controls_->setObjectName(u("设计控制区"));
   designer_controls_->setGeometry(0, 0, kPanelWidth, kDesignerControlsHeight);
   panel_ = new DesignerPanel(designer_, *surface_, designer_controls_,
-                             {ctx_.state, track_paths_, ctx_.dialogs, ctx_.shell, *this});
+                             {ctx_.state, track_paths_, memory_, ctx_.dialogs, ctx_.shell, *this});
 
   build_options(kDesignerControlsHeight + 4);
 }

@@ -29,6 +29,7 @@
 #include <string>
 #include <vector>
 
+#include "designer/designer_memory.h"
 #include "designer/designer_model.h"
 #include "designer/i_designer_host.h"
 #include "disc/disc_options.h"
@@ -58,7 +59,9 @@ class DiscWindow : public QDialog, public IDesignerHost {
   // `ctx` is the main window's: its state holds the track paths, its dialogs
   // show this window's messages.
   // `track_paths`: the disc's tracks, every row of the music list in order.
-  DiscWindow(CommandContext ctx, std::vector<std::string> track_paths, QWidget* parent = nullptr);
+  // `memory`: the designer's memory, kept by the application between openings.
+  DiscWindow(CommandContext ctx, std::vector<std::string> track_paths, DesignerMemory& memory,
+             QWidget* parent = nullptr);
   ~DiscWindow() override;
 
   DiscOptions options() const;
@@ -66,6 +69,7 @@ class DiscWindow : public QDialog, public IDesignerHost {
   const TemplateLibrary& templates() const { return templates_; }
   const CommandContext& context() const { return ctx_; }
   const std::vector<std::string>& track_paths() const { return track_paths_; }
+  DesignerMemory& designer_memory() { return memory_; }
 
   // Shows the kind's note, badge and banner; with `set_album_title` the
   // album label gets the kind's default title (surround prefix included).
@@ -122,6 +126,7 @@ class DiscWindow : public QDialog, public IDesignerHost {
 
   CommandContext ctx_;
   const std::vector<std::string> track_paths_;
+  DesignerMemory& memory_;
   DesignerModel designer_;
   TemplateLibrary templates_;
   std::function<void(DiscWindow&)> make_disc_;

@@ -42,7 +42,7 @@ class StopOnClose : public QObject {
 }  // namespace
 
 DiscWindowMaker::DiscWindowMaker(DiscWindow& window)
-    : w_(window), stage_(window.designer(), window, window.context().state.picture_pool) {}
+    : w_(window), stage_(window.designer(), window, window.designer_memory().picture_pool) {}
 
 DiscOptions DiscWindowMaker::options() { return w_.options(); }
 

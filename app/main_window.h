@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "core/global_state.h"
+#include "designer/designer_memory.h"
 #include "musiclist/command_context.h"
 #include "musiclist/list_view.h"
 #include "musiclist/music_list.h"
@@ -89,6 +90,7 @@ class MainWindow : public QWidget, private IMusicListView {
   void open_page(const char* address);
 
   GlobalState state_;
+  DesignerMemory designer_memory_;
   MusicList list_;
   Platform platform_;
   std::unique_ptr<QtDialogs> qt_dialogs_;

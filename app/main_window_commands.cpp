@@ -87,7 +87,7 @@ void MainWindow::make_disc() {
   // Every row, checked or not.
   std::vector<std::string> tracks;
   for (int r = 0; r < list_.row_count(); ++r) tracks.push_back(list_.cell(r, kColPath));
-  DiscWindow disc_window(context(), std::move(tracks), this);
+  DiscWindow disc_window(context(), std::move(tracks), designer_memory_, this);
   disc_window.set_make_disc([this](DiscWindow& w) {
     // SurCode MLP's texts and progress show in the disc window's frame.
     SurCodeEncoder surcode(SurCodeContext{state_, *w.info_panel(), platform_.runner(), platform_});

@@ -50,6 +50,7 @@ struct NoRunner : lum::IToolRunner {
 
 void BM_OpenDiscWindow(benchmark::State& state) {
   lum::GlobalState gs;
+  lum::DesignerMemory memory;
   std::vector<std::string> tracks;
   for (int i = 0; i < 99; ++i) tracks.push_back("/music/" + std::to_string(i) + " a.wav");
   lum::MusicList list;
@@ -59,7 +60,7 @@ void BM_OpenDiscWindow(benchmark::State& state) {
   NoRunner runner;
   for (auto _ : state) {
     lum::DiscWindow window(lum::CommandContext{gs, list, panel, dialogs, shell, runner, "/prog/"},
-                           tracks);
+                           tracks, memory);
     benchmark::DoNotOptimize(window.templates());
   }
 }

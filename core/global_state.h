@@ -16,11 +16,6 @@ struct GlobalState {
   std::array<std::string, kAppKindCount> discovered_app_paths;
   std::vector<std::string> format_descriptions;
   std::string format_help_page;
-  // The picture designer's memory across openings of the disc window: the
-  // pool of track pictures and whether the handles have been placed since
-  // the last press on a label.
-  std::vector<std::string> picture_pool;
-  bool handles_placed = false;
 
   std::string& app_path(AppKind k) { return discovered_app_paths[static_cast<int>(k) - 1]; }
   const std::string& app_path(AppKind k) const {

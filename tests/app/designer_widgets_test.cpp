@@ -34,10 +34,11 @@ struct NoHost : IDesignerHost {
 struct DesignerWidgets : ::testing::Test {
   GlobalState state;
   std::vector<std::string> tracks;  // the disc's
+  DesignerMemory memory;
   testing::ScriptedDialogs dialogs;
   testing::RecordingShell shell;
   NoHost host;
-  DesignerModel model{state.handles_placed};
+  DesignerModel model{memory.handles_placed};
   QWidget window;
   QFrame* area = new QFrame(&window);
   QWidget* controls = new QWidget(&window);
@@ -50,7 +51,7 @@ struct DesignerWidgets : ::testing::Test {
     area->setGeometry(0, 0, 720, 584);
     controls->setGeometry(740, 0, 200, 318);
     surface = new DesignerSurface(model, area);
-    panel = new DesignerPanel(model, *surface, controls, {state, tracks, dialogs, shell, host});
+    panel = new DesignerPanel(model, *surface, controls, {state, tracks, memory, dialogs, shell, host});
     window.show();
   }
 

@@ -1,6 +1,7 @@
 #pragma once
 // What a disc window is made with in tests: the state and the music list,
 // and scripted stand-ins for the work panel, dialogs, shell and tools.
+#include "designer/designer_memory.h"
 #include "musiclist/command_context.h"
 #include "support/recording_shell.h"
 #include "support/recording_work_panel.h"
@@ -17,6 +18,7 @@ struct DiscWindowDoubles {
   RecordingShell shell;
   doubles::ScriptRunner runner;
   std::vector<std::string> tracks;  // the disc's, as the main window hands them over
+  DesignerMemory memory;            // the designer's, kept between windows
 
   CommandContext context() { return CommandContext{state, list, panel, dialogs, shell, runner, "/prog/"}; }
 };

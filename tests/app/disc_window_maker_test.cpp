@@ -47,7 +47,7 @@ struct DiscMaking : DiscWindowDoubles {
   }
   // Made and shown once the state is as the test wants it.
   DiscWindow& open() {
-    window = std::make_unique<DiscWindow>(context(), tracks);
+    window = std::make_unique<DiscWindow>(context(), tracks, memory);
     window->set_make_disc([this](DiscWindow& w) {
       make_disc_from_window(w, surcode, tmp.path() + "record.txt");
     });
@@ -94,21 +94,20 @@ TEST(DiscWindowMaker, TheMakeButtonMakesADiscWithPicturesFromTheCanvas) {
   EXPECT_TRUE(fs::list_folder(s.state.output_root + G("背景/"), "*", fs::EntryKind::Files).empty());
 }
 
-// Modes 2 to 4 draw on the picture pool the designer keeps in the state.
+// Modes 2 to 4 draw on the picture pool the designer keeps between windows.
 TEST(DiscWindowMaker, PicturesComeFromTheDesignersPool) {
   DiscWindowDoubles d;
-  GlobalState& state = d.state;
-  DiscWindow window(d.context(), d.tracks);
+  DiscWindow window(d.context(), d.tracks, d.memory);
   DiscWindowMaker view(window);
   EXPECT_EQ(view.picture_stage().random_picture(), "");
   EXPECT_EQ(view.picture_stage().track_picture("/music/a.dts"), "");
-  state.picture_pool = {"/pics/b.jpg", "/pics/a.jpg", "/pics/sub/a.bmp"};
+  d.memory.picture_pool = {"/pics/b.jpg", "/pics/a.jpg", "/pics/sub/a.bmp"};
   EXPECT_EQ(view.picture_stage().track_picture("/music/a.dts"), "/pics/a.jpg");
   EXPECT_EQ(view.picture_stage().track_picture("/music/c.dts"), "");
   for (int i = 0; i < 20; ++i) {
     const std::string r = view.picture_stage().random_picture();
-    EXPECT_NE(std::find(state.picture_pool.begin(), state.picture_pool.end(), r),
-              state.picture_pool.end())
+    EXPECT_NE(std::find(d.memory.picture_pool.begin(), d.memory.picture_pool.end(), r),
+              d.memory.picture_pool.end())
         << r;
   }
 }

@@ -33,7 +33,7 @@ class DiscWindowTest : public ::testing::Test, protected DiscWindowDoubles {
   void open(std::vector<std::string> paths = {"/m/01 晴天.wav", "/m/02 七里香.dts"}) {
     for (auto& p : paths) p = G(p);
     tracks = paths;
-    window = std::make_unique<DiscWindow>(context(), tracks);
+    window = std::make_unique<DiscWindow>(context(), tracks, memory);
   }
   template <typename T>
   T* control(const char* name) const {

@@ -57,7 +57,8 @@ TEST_F(Screenshot, WritesTheMainWindowToPng) {
 TEST_F(Screenshot, WritesTheDiscWindowToPng) {
   use_program_fonts();
   open_window(tmp.path() + "out/");
-  DiscWindow disc(window->context(), {G("/music/01 晴天.wav"), G("/music/02 七里香.flac")},
+  DesignerMemory memory;
+  DiscWindow disc(window->context(), {G("/music/01 晴天.wav"), G("/music/02 七里香.flac")}, memory,
                   window.get());
   disc.show();
   QApplication::processEvents();
