@@ -29,7 +29,11 @@ struct MadeDiscImage : ::testing::Test {
   lum::testing::TempFolder tmp;
   // The tools lie in the drive folder from the start: the probe reads
   // their folder when it is made.
-  lum::GlobalState state{.drive_root = tmp.make_folder("drive/")};
+  lum::GlobalState state = [this] {
+    lum::GlobalState s;
+    s.drive_root = tmp.make_folder("drive/");
+    return s;
+  }();
   std::vector<std::string> tracks;  // the disc's, in order
   lum::disc_test::RecordingDiscWindow window;
   lum::testing::ScriptedDialogs dialogs;

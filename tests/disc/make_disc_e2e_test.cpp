@@ -31,7 +31,11 @@ struct MakeDiscE2E : ::testing::Test {
   testing::TempFolder tmp;
   // The tools lie in the drive folder from the start: the probe reads
   // their folder when it is made.
-  GlobalState state{.drive_root = tmp.make_folder("drive/")};
+  GlobalState state = [this] {
+    GlobalState s;
+    s.drive_root = tmp.make_folder("drive/");
+    return s;
+  }();
   std::vector<std::string> tracks;  // the disc's, in order
   disc_test::RecordingDiscWindow window;
   testing::ScriptedDialogs dialogs;
