@@ -19,9 +19,9 @@
 namespace lum {
 
 struct SurCodeContext {
-  GlobalState& state;  // output_root, tools folder, application paths, stop flag
+  GlobalState& state;  // output_root, tools folder, application paths
   IWorkPanel& panel;   // progress texts and the event pump
-  IToolRunner& runner;
+  IToolRunner& runner;  // its console tools, and the stop request
   Platform& platform;  // registry store and other programs' windows
 };
 
