@@ -13,12 +13,6 @@
 set -euo pipefail
 BUILD=$(cd "${1:-build}" && pwd)
 source "$(dirname "$0")/support/disc_fixture.sh"
-MINUTES=${MINUTES:-60}
-TRACKS=${TRACKS:-12}
-WORK=$(mktemp -d /tmp/lumarest-bench-XXXXXX)
-trap 'rm -rf "$WORK"' EXIT
-FF=(ffmpeg -nostdin -v error -y)
-SECONDS_PER_TRACK=$(( MINUTES * 60 / TRACKS ))
 
 disc="$WORK/Bench Disc"
 make_bench_disc "$disc" dts "Bench Disc.dal" -c:a dca -strict -2 -f dts

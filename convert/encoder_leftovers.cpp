@@ -18,14 +18,10 @@ std::vector<std::string> text_files_in(const std::string& folder) {
 
 }  // namespace
 
-std::string tracks_folder(const std::string& output_root) {
-  return output_tree::folder(output_root, output_tree::kTracks);
-}
-
 std::vector<std::string> encoder_folders(const std::string& output_root) {
   std::vector<std::string> folders;
   for (const auto& t : conversion_targets()) folders.push_back(output_root + G(t.subfolder));
-  folders.push_back(tracks_folder(output_root));
+  folders.push_back(output_tree::folder(output_root, output_tree::kTracks));
   return folders;
 }
 

@@ -12,9 +12,6 @@
 
 namespace lum {
 
-// The tracks folder: output_root + "音轨/" (GBK).
-std::string tracks_folder(const std::string& output_root);
-
 // Every target folder and the tracks folder.
 std::vector<std::string> encoder_folders(const std::string& output_root);
 

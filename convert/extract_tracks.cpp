@@ -8,6 +8,7 @@
 #include "core/encoding.h"
 #include "core/file_ops.h"
 #include "core/long_command.h"
+#include "core/output_tree.h"
 #include "core/progress_feed.h"
 #include "core/track_title.h"
 #include "musiclist/empty_list.h"
@@ -33,7 +34,7 @@ void extract_tracks(CommandContext& ctx) {
   MusicList& list = ctx.list;
   clear_list_column(list, kColStatus);
   if (!list_has_music_or_say_so(list, ctx.dialogs)) return;
-  const std::string tracks = tracks_folder(ctx.state.output_root);
+  const std::string tracks = output_tree::folder(ctx.state.output_root, output_tree::kTracks);
   const std::string tools = ctx.state.tools_folder();
   const TextFileSweep leftovers({tracks});
   IToolRunner& runner = ctx.runner;

@@ -1,6 +1,15 @@
-# Sourced by the imaging benches: a disc folder of $TRACKS copies of one
-# 5.1 48 kHz tone of $SECONDS_PER_TRACK s, pictures for the cover and every
-# track, and the project file the bench fixture writes for them.
+# Sourced by the imaging benches: their work folder (removed on exit) and
+# sizes (MINUTES, default 60; TRACKS, default 12), and make_bench_disc, a
+# disc folder of $TRACKS copies of one 5.1 48 kHz tone of
+# $SECONDS_PER_TRACK s, pictures for the cover and every track, and the
+# project file the bench fixture writes for them.
+MINUTES=${MINUTES:-60}
+TRACKS=${TRACKS:-12}
+WORK=$(mktemp -d /tmp/lumarest-bench-XXXXXX)
+trap 'rm -rf "$WORK"' EXIT
+FF=(ffmpeg -nostdin -v error -y)
+SECONDS_PER_TRACK=$(( MINUTES * 60 / TRACKS ))
+
 #   make_bench_disc DISC_FOLDER EXTENSION PROJECT [ENCODER OPTIONS...]
 make_bench_disc() {
   local disc=$1 ext=$2 project=$3
