@@ -128,7 +128,7 @@ bool register_file_association(Platform& platform, const std::string& pattern,
                               exe_path + " \"%1\"", Sz, true);
 }
 
-void discover_external_apps(GlobalState& state, Platform& platform) {
+void discover_external_apps(InstalledApps& apps, Platform& platform) {
   std::string found[5] = {
       find_surcode(platform, "SurCode CD Pro DTS/surcodedts.exe", "surcodedts.exe"),
       find_surcode(platform, "SurCode DVD DTS/surcodedvd.exe", "surcodedvd.exe"),
@@ -136,10 +136,10 @@ void discover_external_apps(GlobalState& state, Platform& platform) {
       find_disc_welder(platform),
       find_dvdlab(platform),
   };
-  for (int i = 0; i < 5; ++i) state.discovered_app_paths[i] = clean_found_path(found[i]);
+  for (int i = 0; i < 5; ++i) apps.paths[i] = clean_found_path(found[i]);
 
   for (int i = 0; i < 5; ++i) {
-    const std::string& exe = state.discovered_app_paths[i];
+    const std::string& exe = apps.paths[i];
     if (exe.empty()) continue;
     set_compat_layer(platform, exe, kToolLayers);
     auto kind = static_cast<AppKind>(i + 1);

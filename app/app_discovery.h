@@ -5,16 +5,16 @@
 // programs become the openers of their project files.
 #include <string>
 
-#include "core/global_state.h"
+#include "core/installed_apps.h"
 #include "platform/platform.h"
 
 namespace lum {
 
-// Fills state.discovered_app_paths (an empty entry when an application was
+// Fills apps.paths (an empty entry when an application was
 // not found), then gives every found application its compatibility layers,
 // registers discWelder CHROME for "*.wld" and DVD-lab PRO for "*.dal" and
 // writes the program's palette as DVD-lab PRO's default.pal. Reports nothing.
-void discover_external_apps(GlobalState& state, Platform& platform);
+void discover_external_apps(InstalledApps& apps, Platform& platform);
 
 // Makes the program `exe_path` the opener of files matching `pattern`
 // ("*.wld", "*.dal") under HKEY_CLASSES_ROOT. True when the last write, the

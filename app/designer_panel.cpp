@@ -170,7 +170,7 @@ void DesignerPanel::connect_handlers() {
   connect(change_background_, &QPushButton::clicked, this,
           [this] { change_background(model_, services_.dialogs); });
   connect(save_picture_, &QPushButton::clicked, this, [this] {
-    save_canvas_picture(model_, services_.dialogs, services_.host, services_.state.output_root);
+    save_canvas_picture(model_, services_.dialogs, services_.host, services_.paths.output_root);
   });
   connect(change_logo_, &QPushButton::clicked, this, [this] { change_logo(model_, services_.dialogs); });
   connect(clear_logo_, &QPushButton::clicked, this, [this] { clear_logo(model_); });
@@ -248,7 +248,7 @@ void DesignerPanel::picture_mode_chosen(int position) {
 
 void DesignerPanel::render_pictures() {
   render_track_pictures(model_, picture_mode(), services_.track_paths,
-                        services_.memory.picture_pool, services_.state.output_root,
+                        services_.memory.picture_pool, services_.paths.output_root,
                         services_.dialogs, services_.shell, services_.host);
 }
 

@@ -7,9 +7,9 @@
 #include <QPoint>
 #include <string>
 
-#include "core/global_state.h"
 #include "core/i_dialogs.h"
 #include "core/i_shell.h"
+#include "core/work_paths.h"
 #include "designer/designer_memory.h"
 #include "designer/designer_model.h"
 #include "designer/i_designer_host.h"
@@ -31,7 +31,7 @@ class DesignerPanel : public QObject {
   Q_OBJECT
  public:
   struct Services {
-    GlobalState& state;  // the output folder
+    const WorkPaths& paths;  // the output folder
     const std::vector<std::string>& track_paths;  // the disc's tracks
     DesignerMemory& memory;                       // the picture pool
     IDialogs& dialogs;

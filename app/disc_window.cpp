@@ -91,7 +91,7 @@ void DiscWindow::build_control_panel() {
   designer_controls_->setObjectName(u("设计控制区"));
   designer_controls_->setGeometry(0, 0, kPanelWidth, kDesignerControlsHeight);
   panel_ = new DesignerPanel(designer_, *surface_, designer_controls_,
-                             {ctx_.state, track_paths_, memory_, ctx_.dialogs, ctx_.shell, *this});
+                             {ctx_.paths, track_paths_, memory_, ctx_.dialogs, ctx_.shell, *this});
 
   build_options(kDesignerControlsHeight + 4);
 }

@@ -56,8 +56,8 @@ class WorkPanel;
 class DiscWindow : public QDialog, public IDesignerHost {
   Q_OBJECT
  public:
-  // `ctx` is the main window's: its state holds the track paths, its dialogs
-  // show this window's messages.
+  // `ctx` is the main window's: its work paths and applications are the
+  // disc's, its dialogs show this window's messages.
   // `track_paths`: the disc's tracks, every row of the music list in order.
   // `memory`: the designer's memory, kept by the application between openings.
   DiscWindow(CommandContext ctx, std::vector<std::string> track_paths, DesignerMemory& memory,

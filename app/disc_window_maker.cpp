@@ -59,12 +59,13 @@ void make_disc_from_window(DiscWindow& window, ISurCodeEncoder& surcode,
   const CommandContext& c = window.context();
   StopOnClose stop(window, c);
   DiscWindowMaker view(window);
-  ToolTrackProbe probe(c.runner, c.state.tools_folder());
-  ToolTrackConverter converter(c.runner, surcode, c.state);
+  ToolTrackProbe probe(c.runner, c.paths.tools_folder());
+  ToolTrackConverter converter(c.runner, surcode, c.paths);
   FileSystemCopier copier;
-  DiscMakerContext ctx{c.state,  window.track_paths(), view,   c.dialogs,
-                       c.shell,  c.runner,             probe,  converter,
-                       copier,   window.templates(),   backgrounds_record};
+  DiscMakerContext ctx{c.paths,    c.apps,    c.command_running, window.track_paths(),
+                       view,       c.dialogs, c.shell,           c.runner,
+                       probe,      converter, copier,            window.templates(),
+                       backgrounds_record};
   make_disc(ctx);
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-// The pieces of global state that the main window's creation sets up.
+// The output formats' description lines, carried inside the program.
 #include <string>
 #include <string_view>
 #include <vector>

@@ -22,7 +22,6 @@
 #include "app/qt_dialogs.h"
 #include "app/work_panel.h"
 #include "convert/output_format.h"
-#include "convert/surcode_encoding.h"
 #include "core/encoding.h"
 
 namespace lum {
@@ -44,8 +43,7 @@ int whole(double v) { return static_cast<int>(v); }
 
 }  // namespace
 
-MainWindow::MainWindow(GlobalState state, PlatformPaths paths, QWidget* parent)
-    : QWidget(parent), state_(std::move(state)), platform_(std::move(paths)) {
+MainWindow::MainWindow(Application& app, QWidget* parent) : QWidget(parent), app_(app) {
   setObjectName(u("主窗口"));
   setWindowTitle(QString("%1 %2").arg(app_info::kProductName, app_info::kVersion));
   qt_dialogs_ = std::make_unique<QtDialogs>(this);
@@ -55,27 +53,28 @@ MainWindow::MainWindow(GlobalState state, PlatformPaths paths, QWidget* parent)
   browser_ = new HomeBrowser(this);
   browser_->setGeometry(1, 58, 408, 90);
   connect(browser_, &HomeBrowser::link_opened, this,
-          [this](const QString& address) { platform_.shell().open(from_qstring(address)); });
+          [this](const QString& address) { app_.platform().shell().open(from_qstring(address)); });
   toolbar_->raise();  // the browser box starts under the toolbar's lower edge
 
   list_view_ = new MusicListView(this);
-  model_ = new MusicTableModel(list_, list_view_);
+  model_ = new MusicTableModel(app_.list(), list_view_);
   list_view_->setModel(model_);
   for (int c = 0; c < kMusicColumnCount; ++c)
     list_view_->setColumnWidth(c, MusicTableModel::kColumnWidths[c]);
   list_view_->setGeometry(0, 149, 912, 240);
   connect(list_view_->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
     auto rows = list_view_->selectionModel()->selectedRows();
-    list_.set_current_row(rows.isEmpty() ? -1 : rows.front().row());
+    app_.list().set_current_row(rows.isEmpty() ? -1 : rows.front().row());
   });
   // A reset drops the view's selection; the list follows it.
-  connect(model_, &QAbstractItemModel::modelReset, this, [this] { list_.set_current_row(-1); });
+  connect(model_, &QAbstractItemModel::modelReset, this,
+          [this] { app_.list().set_current_row(-1); });
   connect(list_view_, &MusicListView::double_clicked, this, &MainWindow::play_current);
   connect(list_view_, &MusicListView::files_dropped, this, &MainWindow::files_dropped);
   connect(list_view_, &MusicListView::remove_requested, this,
-          [this](const std::vector<int>& rows) { list_.remove_rows(rows); });
+          [this](const std::vector<int>& rows) { app_.list().remove_rows(rows); });
   connect(list_view_, &MusicListView::move_requested, this, [this](int from, int to) {
-    list_.move_row(from, to);
+    app_.list().move_row(from, to);
     // The moved row stays the selected one, so it can be moved on.
     const QModelIndex at = model_->index(to, 0);
     list_view_->setCurrentIndex(at);
@@ -97,8 +96,7 @@ MainWindow::MainWindow(GlobalState state, PlatformPaths paths, QWidget* parent)
   work_panel_ = new WorkPanel(this);
   work_panel_->setGeometry(8, 288, 680, 52);
   work_panel_->cover(list_view_);
-  surcode_ = std::make_unique<SurCodeEncoder>(
-      SurCodeContext{state_, *work_panel_, platform_.runner(), platform_});
+  app_.set_work_panel(*work_panel_);
 
   build_settings_box();
   build_command_buttons();
@@ -227,10 +225,7 @@ IDialogs& MainWindow::dialogs() {
 }
 
 CommandContext MainWindow::context() {
-  return CommandContext{state_,        list_,
-                        *work_panel_,  dialogs(),
-                        platform_.shell(), platform_.runner(),
-                        platform_.program_folder()};
+  return app_.context(*work_panel_, dialogs());
 }
 
 bool MainWindow::intro_visible() const { return !intro_->isHidden(); }

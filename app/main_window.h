@@ -1,17 +1,15 @@
 #pragma once
 // The main window: toolbar, browser box, music list, conversion settings,
 // command buttons, progress panel and status bar, laid out by hand as the
-// program always has been. Commands run through CommandContext; this class
-// only builds the controls, lays them out and connects them.
+// program always has been, over the application it is handed. Commands run
+// through CommandContext; this class only builds the controls, lays them out
+// and connects them.
 #include <QWidget>
 #include <memory>
 
-#include "core/global_state.h"
-#include "designer/designer_memory.h"
+#include "app/application.h"
 #include "musiclist/command_context.h"
 #include "musiclist/list_view.h"
-#include "musiclist/music_list.h"
-#include "platform/platform.h"
 
 class QCheckBox;
 class QComboBox;
@@ -25,7 +23,6 @@ class QToolBar;
 namespace lum {
 
 class HomeBrowser;
-class ISurCodeEncoder;
 class MusicListView;
 class MusicTableModel;
 class QtDialogs;
@@ -34,12 +31,10 @@ class WorkPanel;
 class MainWindow : public QWidget, private IMusicListView {
   Q_OBJECT
  public:
-  MainWindow(GlobalState state, PlatformPaths paths, QWidget* parent = nullptr);
+  explicit MainWindow(Application& app, QWidget* parent = nullptr);
   ~MainWindow() override;
 
-  GlobalState& state() { return state_; }
-  MusicList& list() { return list_; }
-  Platform& platform() { return platform_; }
+  Application& app() { return app_; }
   IDialogs& dialogs();
   // Tests hand in scripted dialogs; null brings the window's own back.
   void set_dialogs(IDialogs* dialogs) { dialogs_override_ = dialogs; }
@@ -89,12 +84,8 @@ class MainWindow : public QWidget, private IMusicListView {
   QPushButton* command_button(const char* name, const char* caption, int x);
   void open_page(const char* address);
 
-  GlobalState state_;
-  DesignerMemory designer_memory_;
-  MusicList list_;
-  Platform platform_;
+  Application& app_;
   std::unique_ptr<QtDialogs> qt_dialogs_;
-  std::unique_ptr<ISurCodeEncoder> surcode_;
   IDialogs* dialogs_override_ = nullptr;
   bool busy_cursor_ = false;
   bool activated_once_ = false;

@@ -8,7 +8,6 @@
 #include "app/disc_window.h"
 #include "app/disc_window_maker.h"
 #include "app/main_window.h"
-#include "app/work_folders.h"
 #include "app/work_panel.h"
 #include "convert/convert_music.h"
 #include "convert/extract_tracks.h"
@@ -23,30 +22,32 @@
 
 namespace lum {
 
-void MainWindow::add_files() { add_files_command(list_, *this, dialogs(), state_.drive_root); }
-
-void MainWindow::add_folder() { add_folder_command(list_, *this, dialogs()); }
-
-void MainWindow::check_all() { list_selection_command(list_, SelectionMode::CheckAll); }
-
-void MainWindow::invert_checks() { list_selection_command(list_, SelectionMode::Invert); }
-
-void MainWindow::clear_list() { list_selection_command(list_, SelectionMode::Clear); }
-
-void MainWindow::files_dropped(const std::vector<std::string>& paths) {
-  drop_command(list_, *this, paths);
+void MainWindow::add_files() {
+  add_files_command(app_.list(), *this, dialogs(), app_.paths().drive_root);
 }
 
-void MainWindow::play_current() { play_current_row(list_, platform_.shell()); }
+void MainWindow::add_folder() { add_folder_command(app_.list(), *this, dialogs()); }
+
+void MainWindow::check_all() { list_selection_command(app_.list(), SelectionMode::CheckAll); }
+
+void MainWindow::invert_checks() { list_selection_command(app_.list(), SelectionMode::Invert); }
+
+void MainWindow::clear_list() { list_selection_command(app_.list(), SelectionMode::Clear); }
+
+void MainWindow::files_dropped(const std::vector<std::string>& paths) {
+  drop_command(app_.list(), *this, paths);
+}
+
+void MainWindow::play_current() { play_current_row(app_.list(), app_.platform().shell()); }
 
 // The running tool ends at once; the command sees the stop after it and
 // before its next row.
 void MainWindow::stop() {
-  platform_.runner().request_stop();
+  app_.platform().runner().request_stop();
 }
 
 void MainWindow::choose_output_folder() {
-  establish_work_folders(state_, dialogs(), platform_.program_folder(), true);
+  app_.choose_output_folder(dialogs());
 }
 
 void MainWindow::tidy_names() {
@@ -68,11 +69,12 @@ void MainWindow::convert() {
   CommandContext ctx = context();
   convert_music(
       ctx, format_box_->currentIndex() + 1, [this] { return replace_box_->isChecked(); },
-      *surcode_);
+      app_.surcode());
 }
 
 void MainWindow::format_chosen(int position) {
-  format_text_->setText(to_qstring(output_format_caption(state_, position + 1)));
+  format_text_->setText(
+      to_qstring(output_format_caption(app_.format_descriptions(), position + 1)));
   // The encoder warning waits until the drop-down's pop-up has closed and the
   // choice has settled: a box raised while the pop-up closes leaves every
   // later message box returning at once, unseen.
@@ -83,16 +85,15 @@ void MainWindow::format_chosen(int position) {
 }
 
 void MainWindow::make_disc() {
-  if (!list_has_music_or_say_so(list_, dialogs())) return;
+  if (!list_has_music_or_say_so(app_.list(), dialogs())) return;
   // Every row, checked or not.
   std::vector<std::string> tracks;
-  for (int r = 0; r < list_.row_count(); ++r) tracks.push_back(list_.cell(r, kColPath));
-  DiscWindow disc_window(context(), std::move(tracks), designer_memory_, this);
+  for (int r = 0; r < app_.list().row_count(); ++r) tracks.push_back(app_.list().cell(r, kColPath));
+  DiscWindow disc_window(context(), std::move(tracks), app_.designer_memory(), this);
   disc_window.set_make_disc([this](DiscWindow& w) {
     // SurCode MLP's texts and progress show in the disc window's frame.
-    SurCodeEncoder surcode(SurCodeContext{state_, *w.info_panel(), platform_.runner(), platform_});
-    make_disc_from_window(w, surcode,
-                          folder_of(platform_.paths().registry_file) + "disc-backgrounds.txt");
+    SurCodeEncoder surcode = app_.surcode_reporting_to(*w.info_panel());
+    make_disc_from_window(w, surcode, app_.backgrounds_record());
   });
   disc_window.exec();
 }

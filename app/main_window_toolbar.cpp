@@ -65,6 +65,6 @@ void MainWindow::build_toolbar() {
   }
 }
 
-void MainWindow::open_page(const char* address) { platform_.shell().open(address); }
+void MainWindow::open_page(const char* address) { app_.platform().shell().open(address); }
 
 }  // namespace lum

@@ -193,13 +193,13 @@ int unpack_archive(std::span<const unsigned char> archive, const std::string& fo
   return written;
 }
 
-void provision_encoder_tools(const GlobalState& state, Platform& platform,
+void provision_encoder_tools(const WorkPaths& paths, Platform& platform,
                              std::span<const unsigned char> archive) {
-  const std::string& root = state.drive_root;
+  const std::string& root = paths.drive_root;
   if (root.empty()) return;
   remove_old_tools_folder(root + "coder/", archive);
 
-  const std::string tools = state.tools_folder();
+  const std::string tools = paths.tools_folder();
   fs::make_folder(tools);
   // Every start: a tool missing, damaged or left from an older version of
   // the program is written again; the ones that match are left alone.

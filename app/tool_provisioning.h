@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "core/global_state.h"
+#include "core/work_paths.h"
 #include "platform/platform.h"
 
 namespace lum {
@@ -22,7 +22,7 @@ inline constexpr const char* kEncoderToolNames[] = {"eac3to", "lame", "mac", "Tr
 // compatibility layers of the five tools and of the program (when its file
 // name ends in ".exe"). Reports nothing: a tool that could not be written is
 // simply missing later.
-void provision_encoder_tools(const GlobalState& state, Platform& platform,
+void provision_encoder_tools(const WorkPaths& paths, Platform& platform,
                              std::span<const unsigned char> archive);
 
 // The names of the archive's entries; empty for a damaged archive.

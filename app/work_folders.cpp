@@ -32,29 +32,29 @@ std::string read_settings(const std::string& bytes) {
 
 std::string settings_bytes(const std::string& output_root) { return pack_record(output_root); }
 
-void establish_work_folders(GlobalState& state, IDialogs& dialogs,
+void establish_work_folders(WorkPaths& paths, IDialogs& dialogs,
                             const std::string& program_folder, bool ask) {
   const std::string settings_path = program_folder + kSettingsFileName;
   if (fs::exists(settings_path)) {
     auto bytes = fs::read_file(settings_path, kMaxSettingsBytes + 64);
-    state.output_root = bytes ? read_settings(*bytes) : std::string();
+    paths.output_root = bytes ? read_settings(*bytes) : std::string();
   }
 
-  if (state.output_root.empty() || ask) {
+  if (paths.output_root.empty() || ask) {
     dialogs.message(G("设置输出文件夹，用于存放音乐光盘或转换格式后的文件等！"),
                     G("设置输出文件夹"), MessageIcon::Information, MessageButtons::Ok);
-    state.output_root = dialogs.choose_folder(G("请选择输出文件夹"));
-    if (state.output_root.empty()) {
+    paths.output_root = dialogs.choose_folder(G("请选择输出文件夹"));
+    if (paths.output_root.empty()) {
       dialogs.message(G("输出文件夹设置失败，已经默认建立【Lumarest】文件夹！"), "",
                       MessageIcon::Exclamation, MessageButtons::Ok);
-      state.output_root = state.drive_root + "Lumarest";
+      paths.output_root = paths.drive_root + "Lumarest";
     }
   }
-  state.output_root = with_trailing_separator(state.output_root);
+  paths.output_root = with_trailing_separator(paths.output_root);
 
-  fs::write_file(settings_path, settings_bytes(state.output_root));
-  fs::make_folder(state.output_root);
-  for (const auto& name : work_subfolder_names()) fs::make_folder(state.output_root + name);
+  fs::write_file(settings_path, settings_bytes(paths.output_root));
+  fs::make_folder(paths.output_root);
+  for (const auto& name : work_subfolder_names()) fs::make_folder(paths.output_root + name);
 }
 
 }  // namespace lum

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "core/global_state.h"
 #include "core/i_dialogs.h"
+#include "core/work_paths.h"
 
 namespace lum {
 
@@ -20,10 +20,10 @@ inline constexpr const char* kSettingsFileName = "peizhi.ini";
 std::string read_settings(const std::string& bytes);
 std::string settings_bytes(const std::string& output_root);
 
-// Sets `state.output_root` from the settings file in `program_folder`, asks
+// Sets `paths.output_root` from the settings file in `program_folder`, asks
 // the user when none is stored or `ask` is true, writes the file anew and
 // makes the folders. Failures to write are not reported.
-void establish_work_folders(GlobalState& state, IDialogs& dialogs,
+void establish_work_folders(WorkPaths& paths, IDialogs& dialogs,
                             const std::string& program_folder, bool ask);
 
 }  // namespace lum

@@ -49,7 +49,9 @@ struct NoRunner : lum::IToolRunner {
 };
 
 void BM_OpenDiscWindow(benchmark::State& state) {
-  lum::GlobalState gs;
+  lum::WorkPaths work;
+  lum::InstalledApps apps;
+  bool command_running = false;
   lum::DesignerMemory memory;
   std::vector<std::string> tracks;
   for (int i = 0; i < 99; ++i) tracks.push_back("/music/" + std::to_string(i) + " a.wav");
@@ -59,8 +61,9 @@ void BM_OpenDiscWindow(benchmark::State& state) {
   bench_support::NoShell shell;
   NoRunner runner;
   for (auto _ : state) {
-    lum::DiscWindow window(lum::CommandContext{gs, list, panel, dialogs, shell, runner, "/prog/"},
-                           tracks, memory);
+    lum::CommandContext ctx{work,    apps,  command_running, list,    panel,
+                            dialogs, shell, runner,          "/prog/"};
+    lum::DiscWindow window(ctx, tracks, memory);
     benchmark::DoNotOptimize(window.templates());
   }
 }

@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 #include <fstream>
 
+#include "app/application.h"
 #include "app/main_window.h"
 #include "app/startup.h"
 #include "app/work_folders.h"
@@ -64,13 +65,21 @@ lum::PlatformPaths prepared_paths(const std::string& root) {
   return p;
 }
 
-std::unique_ptr<lum::MainWindow> open_window(const std::string& root, FixedDialogs& dialogs) {
-  auto w = std::make_unique<lum::MainWindow>(lum::GlobalState{}, prepared_paths(root));
-  w->set_dialogs(&dialogs);
-  lum::prepare_main_window(*w, root + "cwd/");
-  w->show();
+// The application and its shown main window, as the program starts them.
+struct OpenWindow {
+  std::unique_ptr<lum::Application> app;
+  std::unique_ptr<lum::MainWindow> window;  // destroyed before its application
+};
+
+OpenWindow open_window(const std::string& root, FixedDialogs& dialogs) {
+  OpenWindow o;
+  o.app = std::make_unique<lum::Application>(prepared_paths(root));
+  o.window = std::make_unique<lum::MainWindow>(*o.app);
+  o.window->set_dialogs(&dialogs);
+  lum::prepare_main_window(*o.window, root + "cwd/");
+  o.window->show();
   QApplication::processEvents();
-  return w;
+  return o;
 }
 
 // 100 folders of 100 files, a third of them not music.
@@ -94,18 +103,18 @@ QPushButton* button(lum::MainWindow& w, const char* name) {
 struct WindowWithTree {
   QTemporaryDir dir;
   FixedDialogs dialogs;
-  std::unique_ptr<lum::MainWindow> w;
+  OpenWindow o;
   WindowWithTree() {
     const std::string root = dir.path().toStdString() + "/";
     make_tree(root + "music/", 10000);
     dialogs.folder = root + "music";
-    w = open_window(root, dialogs);
+    o = open_window(root, dialogs);
   }
 };
 
 void BM_AddFolderTree10k(benchmark::State& state) {
   WindowWithTree t;
-  auto& w = t.w;
+  auto& w = t.o.window;
   for (auto _ : state) {
     state.PauseTiming();
     button(*w, "按钮_清空")->click();
@@ -114,8 +123,8 @@ void BM_AddFolderTree10k(benchmark::State& state) {
     button(*w, "按钮_添加目录")->click();
     QApplication::processEvents();  // the list repaints with its rows
   }
-  if (w->list().row_count() != 10000) state.SkipWithError("not every file was listed");
-  state.counters["rows"] = w->list().row_count();
+  if (t.o.app->list().row_count() != 10000) state.SkipWithError("not every file was listed");
+  state.counters["rows"] = t.o.app->list().row_count();
 }
 BENCHMARK(BM_AddFolderTree10k)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
@@ -124,10 +133,11 @@ void BM_StartupToShownWindow(benchmark::State& state) {
   const std::string root = dir.path().toStdString() + "/";
   FixedDialogs dialogs;
   for (auto _ : state) {
-    auto w = open_window(root, dialogs);
-    benchmark::DoNotOptimize(w.get());
+    OpenWindow o = open_window(root, dialogs);
+    benchmark::DoNotOptimize(o.window.get());
     state.PauseTiming();
-    w.reset();
+    o.window.reset();
+    o.app.reset();
     qApp->setStyleSheet({});
     state.ResumeTiming();
   }
@@ -144,7 +154,7 @@ long resident_kib() {
 
 void BM_ResidentMemoryWith10kRows(benchmark::State& state) {
   WindowWithTree t;
-  auto& w = t.w;
+  auto& w = t.o.window;
   for (auto _ : state) {
     button(*w, "按钮_清空")->click();
     button(*w, "按钮_添加目录")->click();

@@ -32,9 +32,11 @@ void BM_Convert100InFormFiles(benchmark::State& state) {
     sfs::remove_all(root + "out");
     for (const auto& t : lum::conversion_targets()) sfs::create_directories(root + "out/" + t.subfolder);
     sfs::create_directories(root + "prog");
-    lum::GlobalState gs;
-    gs.drive_root = root;
-    gs.output_root = root + "out/";
+    lum::WorkPaths work;
+    lum::InstalledApps apps;
+    bool command_running = false;
+    work.drive_root = root;
+    work.output_root = root + "out/";
     lum::MusicList list;
     for (int i = 0; i < kFiles; ++i) {
       std::array<std::string, lum::kMusicColumnCount> cells{};
@@ -47,7 +49,9 @@ void BM_Convert100InFormFiles(benchmark::State& state) {
     NoShell shell;
     TimedRunner runner;
     lum::UnavailableSurCodeEncoder surcode;
-    lum::CommandContext ctx{gs, list, panel, dialogs, shell, runner, root + "prog/"};
+    lum::CommandContext ctx{work,    apps,  command_running, list,
+                            panel,   dialogs, shell,         runner,
+                            root + "prog/"};
     state.ResumeTiming();
 
     auto t0 = Clock::now();

@@ -130,27 +130,28 @@ void BM_ProgramCpuWhileSurCodeEncodes(benchmark::State& state) {
     state.SkipWithError("needs the tool stand-ins, ffmpeg and an X server on $DISPLAY");
     return;
   }
-  lum::GlobalState gs;
-  gs.drive_root = scene.root;
-  gs.output_root = scene.root + "out/";
+  lum::WorkPaths work;
+  lum::InstalledApps apps;
+  work.drive_root = scene.root;
+  work.output_root = scene.root + "out/";
   // The program's paths are GBK; the file system's names are UTF-8.
-  lum::fs::make_folder(gs.output_root);
-  lum::fs::make_folder(gs.output_root + lum::output_tree::kDtsCd);
-  lum::fs::make_folder(gs.output_root + lum::G("音轨/"));
-  gs.app_path(lum::AppKind::SurCodeCdProDts) = lum::testing::surcode_dir() + "/surcodedts.exe";
+  lum::fs::make_folder(work.output_root);
+  lum::fs::make_folder(work.output_root + lum::output_tree::kDtsCd);
+  lum::fs::make_folder(work.output_root + lum::G("音轨/"));
+  apps.path(lum::AppKind::SurCodeCdProDts) = lum::testing::surcode_dir() + "/surcodedts.exe";
   lum::Platform platform(scene.paths());
   QuietPanel panel;
   lum::ToolRunner runner;
-  lum::SurCodeContext ctx{gs, panel, runner, platform};
+  lum::SurCodeContext ctx{work, apps, panel, runner, platform};
   double cpu = 0, wall = 0;
   for (auto _ : state) {
-    sfs::remove(gs.output_root + std::string(lum::output_tree::kDtsCd) + "t.wav");
+    sfs::remove(work.output_root + std::string(lum::output_tree::kDtsCd) + "t.wav");
     const double c0 = cpu_seconds();
     const auto t0 = Clock::now();
     lum::encode_with_surcode_dts(ctx, scene.source, "t");
     wall += seconds_since(t0);
     cpu += cpu_seconds() - c0;
-    if (!sfs::exists(gs.output_root + std::string(lum::output_tree::kDtsCd) + "t.wav")) {
+    if (!sfs::exists(work.output_root + std::string(lum::output_tree::kDtsCd) + "t.wav")) {
       state.SkipWithError("no output: is the stand-in built?");
       return;
     }

@@ -187,22 +187,24 @@ void BM_Make99TrackDiscOfCompliantFiles(benchmark::State& state) {
     sfs::remove_all(root + "out");
     for (const auto& t : lum::conversion_targets()) sfs::create_directories(root + "out/" + t.subfolder);
     for (const char* f : {"背景", "光盘", "音轨"}) sfs::create_directories(root + "out/" + f);
-    lum::GlobalState gs;
-    gs.drive_root = root;
-    gs.output_root = root + "out/";
-    for (auto& p : gs.discovered_app_paths) p = root + "app.exe";
+    lum::WorkPaths work;
+    lum::InstalledApps apps;
+    bool command_running = false;
+    work.drive_root = root;
+    work.output_root = root + "out/";
+    for (auto& p : apps.paths) p = root + "app.exe";
     std::vector<std::string> tracks;
     for (int i = 0; i < kTracks; ++i) tracks.push_back(root + "music/t" + std::to_string(i) + ".dts");
     BenchWindow window;
     SaveAs dialogs;
-    dialogs.path = gs.output_root + lum::G("光盘/") + "Disc";
+    dialogs.path = work.output_root + lum::G("光盘/") + "Disc";
     NoShell shell;
     TimedRunner runner;
     lum::UnavailableSurCodeEncoder surcode;
-    lum::ToolTrackProbe probe(runner, gs.tools_folder());
-    lum::ToolTrackConverter converter(runner, surcode, gs);
+    lum::ToolTrackProbe probe(runner, work.tools_folder());
+    lum::ToolTrackConverter converter(runner, surcode, work);
     TimedCopier copier;
-    lum::DiscMakerContext ctx{gs,     tracks,    window, dialogs,
+    lum::DiscMakerContext ctx{work, apps, command_running,     tracks,    window, dialogs,
                               shell,  runner,    probe,  converter,
                               copier, library(), root + "record.txt"};
     state.ResumeTiming();

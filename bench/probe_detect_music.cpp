@@ -26,8 +26,10 @@ void BM_Detect200ShortFiles(benchmark::State& state) {
 
   double own = 0, tool = 0;
   for (auto _ : state) {
-    lum::GlobalState gs;
-    gs.drive_root = root;
+    lum::WorkPaths work;
+    lum::InstalledApps apps;
+    bool command_running = false;
+    work.drive_root = root;
     lum::MusicList list;
     for (int i = 0; i < kFiles; ++i) {
       std::array<std::string, lum::kMusicColumnCount> cells{};
@@ -38,7 +40,7 @@ void BM_Detect200ShortFiles(benchmark::State& state) {
     NoDialogs dialogs;
     NoShell shell;
     TimedRunner runner;
-    lum::CommandContext ctx{gs, list, panel, dialogs, shell, runner, root};
+    lum::CommandContext ctx{work, apps, command_running, list, panel, dialogs, shell, runner, root};
     auto t0 = Clock::now();
     lum::detect_music(ctx);
     double total = std::chrono::duration<double>(Clock::now() - t0).count();

@@ -39,8 +39,9 @@ void run_startup(benchmark::State& bench, bool fresh_store) {
   paths.program_files = tmp.root + "pf/";
   paths.registry_file = tmp.root + "config/lumarest/registry.sqlite";
   lum::Platform platform(paths);
-  lum::GlobalState state;
-  state.drive_root = paths.home;
+  lum::WorkPaths work;
+  lum::InstalledApps apps;
+  work.drive_root = paths.home;
 
   // Tools already present and two applications installed, so that every
   // start writes its layers, two associations and the palette.
@@ -57,11 +58,11 @@ void run_startup(benchmark::State& bench, bool fresh_store) {
   for (auto _ : bench) {
     if (fresh_store) {
       lum::Platform started(paths);
-      lum::discover_external_apps(state, started);
-      lum::provision_encoder_tools(state, started, lum::encoder_archive());
+      lum::discover_external_apps(apps, started);
+      lum::provision_encoder_tools(work, started, lum::encoder_archive());
     } else {
-      lum::discover_external_apps(state, platform);
-      lum::provision_encoder_tools(state, platform, lum::encoder_archive());
+      lum::discover_external_apps(apps, platform);
+      lum::provision_encoder_tools(work, platform, lum::encoder_archive());
     }
   }
   bench.counters["archive_bytes"] = static_cast<double>(lum::encoder_archive().size());

@@ -35,15 +35,16 @@ class ConversionRun {
         replace_existing_(replace_existing),
         surcode_(surcode),
         runner_(ctx.runner),
-        tools_(ctx.state.tools_folder()),
-        folder_(ctx.state.output_root + G(target.subfolder)),
+        tools_(ctx.paths.tools_folder()),
+        folder_(ctx.paths.output_root + G(target.subfolder)),
         temp_wav_(folder_ + kTempWavName),
-        leftovers_(encoder_folders(ctx.state.output_root)) {}
+        leftovers_(encoder_folders(ctx.paths.output_root)) {}
 
   void run() {
     const int rows = ctx_.list.row_count();
     for (int row = 0; row < rows; ++row) sources_.insert(ctx_.list.cell(row, kColPath));
-    if (target_.index() <= 3) check_encoder_installed(ctx_.state, ctx_.dialogs, ctx_.shell, target_.index());
+    if (target_.index() <= 3)
+      check_encoder_installed(ctx_.apps, ctx_.dialogs, ctx_.shell, target_.index());
     runner_.clear_stop();
     ProgressFeed feed(ctx_.runner, ctx_.panel);
     ctx_.panel.show();
@@ -221,7 +222,7 @@ class ConversionRun {
 
 void convert_music(CommandContext& ctx, int target_index,
                    const std::function<bool()>& replace_existing, ISurCodeEncoder& surcode) {
-  LongCommand guard(ctx.state.command_running);
+  LongCommand guard(ctx.command_running);
   if (!guard) return;
 
   clear_list_column(ctx.list, kColStatus);

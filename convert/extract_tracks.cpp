@@ -28,14 +28,14 @@ bool list_holds(const MusicList& list, const std::string& path) {
 }  // namespace
 
 void extract_tracks(CommandContext& ctx) {
-  LongCommand guard(ctx.state.command_running);
+  LongCommand guard(ctx.command_running);
   if (!guard) return;
 
   MusicList& list = ctx.list;
   clear_list_column(list, kColStatus);
   if (!list_has_music_or_say_so(list, ctx.dialogs)) return;
-  const std::string tracks = output_tree::folder(ctx.state.output_root, output_tree::kTracks);
-  const std::string tools = ctx.state.tools_folder();
+  const std::string tracks = output_tree::folder(ctx.paths.output_root, output_tree::kTracks);
+  const std::string tools = ctx.paths.tools_folder();
   const TextFileSweep leftovers({tracks});
   IToolRunner& runner = ctx.runner;
   runner.clear_stop();

@@ -20,11 +20,11 @@ constexpr EncoderNames kSurCodeNames[3] = {
     {"mlp", "SurCode MLP Encoder"},
 };
 
-void offer_install(const GlobalState& state, IDialogs& dialogs, IShell& shell,
+void offer_install(const InstalledApps& apps, IDialogs& dialogs, IShell& shell,
                    const char* question_utf8) {
   if (dialogs.message(G(question_utf8), "", MessageIcon::Question, MessageButtons::YesNo) ==
       MessageAnswer::Yes)
-    shell.open(state.format_help_page);
+    shell.open(apps.install_help_page);
 }
 
 }  // namespace
@@ -35,19 +35,18 @@ std::vector<std::string> output_format_items() {
   return items;
 }
 
-std::string output_format_caption(const GlobalState& state, int index) {
+std::string output_format_caption(const std::vector<std::string>& descriptions, int index) {
   if (index < 1 || index > kDescribedItems) return {};
-  const auto& lines = state.format_descriptions;
-  return static_cast<size_t>(index) <= lines.size() ? lines[index - 1] : "";
+  return static_cast<size_t>(index) <= descriptions.size() ? descriptions[index - 1] : "";
 }
 
 void check_chosen_format(CommandContext& ctx, int index) {
-  if (index >= 1 && index <= 3) check_encoder_installed(ctx.state, ctx.dialogs, ctx.shell, index);
+  if (index >= 1 && index <= 3) check_encoder_installed(ctx.apps, ctx.dialogs, ctx.shell, index);
 }
 
-bool check_encoder_installed(const GlobalState& state, IDialogs& dialogs, IShell& shell, int kind) {
-  if (kind < 1 || kind > static_cast<int>(state.discovered_app_paths.size())) return false;
-  if (!state.discovered_app_paths[kind - 1].empty()) return true;
+bool check_encoder_installed(const InstalledApps& apps, IDialogs& dialogs, IShell& shell, int kind) {
+  if (kind < 1 || kind > kAppKindCount) return false;
+  if (apps.has(static_cast<AppKind>(kind))) return true;
   switch (static_cast<AppKind>(kind)) {
     case AppKind::SurCodeCdProDts:
     case AppKind::SurCodeDvdDts:
@@ -56,14 +55,14 @@ bool check_encoder_installed(const GlobalState& state, IDialogs& dialogs, IShell
       dialogs.message(G("不能转为") + n.format_word + G("格式，请安装") + n.encoder_name +
                           G("编码器！"),
                       "", MessageIcon::Exclamation, MessageButtons::Ok);
-      shell.open(state.format_help_page);
+      shell.open(apps.install_help_page);
       break;
     }
     case AppKind::DiscWelderChrome:
-      offer_install(state, dialogs, shell, "没安装DiscWelderCHROME，制作后的DVD-Audio音乐光碟需要其打开，是否立即安装？");
+      offer_install(apps, dialogs, shell, "没安装DiscWelderCHROME，制作后的DVD-Audio音乐光碟需要其打开，是否立即安装？");
       break;
     case AppKind::DvdLabPro:
-      offer_install(state, dialogs, shell, "没安装DVD-lab PRO，制作后的音乐光碟需要其打开，是否立即安装？");
+      offer_install(apps, dialogs, shell, "没安装DVD-lab PRO，制作后的音乐光碟需要其打开，是否立即安装？");
       break;
   }
   return false;

@@ -13,15 +13,15 @@ namespace lum {
 std::vector<std::string> output_format_items();
 
 // When the user picks item `index` (1..11), 标签3 first shows this caption (the
-// item's description line, or empty for items without one), and then
+// item's line of `descriptions`, or empty for items without one), and then
 // check_chosen_format's warning, if any, appears over it.
-std::string output_format_caption(const GlobalState& state, int index);
+std::string output_format_caption(const std::vector<std::string>& descriptions, int index);
 // For the three SurCode targets: checks that the encoder is installed.
 void check_chosen_format(CommandContext& ctx, int index);
 
 // `kind` is an AppKind value (1..5). True when the application was found;
 // otherwise tells the user (and may open the help page) and gives false.
 // Callers go on regardless.
-bool check_encoder_installed(const GlobalState& state, IDialogs& dialogs, IShell& shell, int kind);
+bool check_encoder_installed(const InstalledApps& apps, IDialogs& dialogs, IShell& shell, int kind);
 
 }  // namespace lum

@@ -75,8 +75,8 @@ class SurCodeRun {
         app_(app),
         desktop_(ctx.platform.desktop()),
         title_(std::move(title)),
-        tracks_(output_tree::folder(ctx.state.output_root, output_tree::kTracks)),
-        output_(conversion_target(app.target).output_file(ctx.state.output_root, title_)) {}
+        tracks_(output_tree::folder(ctx.paths.output_root, output_tree::kTracks)),
+        output_(conversion_target(app.target).output_file(ctx.paths.output_root, title_)) {}
 
   bool run(const ToolCommand& extraction, bool mlp) {
     say(title_ + G(app_.extracting));
@@ -92,7 +92,7 @@ class SurCodeRun {
     say(title_ + G(app_.encoding));
     if (count_present() == 0) return false;
     // No application found: nothing to start and nothing to wait for.
-    const std::string& program = ctx_.state.app_path(app_.kind);
+    const std::string& program = ctx_.apps.path(app_.kind);
     if (program.empty()) {
       delete_channel_files();
       return false;
@@ -157,7 +157,7 @@ class SurCodeRun {
   }
   void write_options(bool mlp) {
     write_string("WAVEFILE7", output_);
-    write_string("AC3FILELOCATION", output_tree::folder(ctx_.state.output_root, output_tree::kTracks));
+    write_string("AC3FILELOCATION", output_tree::folder(ctx_.paths.output_root, output_tree::kTracks));
     write_string("WAVEFILELOCATION", tracks_);
     if (mlp) {
       for (const char* name : {"VERIFYWHILEENCODING", "LASTFILTERINDEX", "DOWNMIX",
@@ -256,16 +256,16 @@ class SurCodeRun {
 bool encode_with_surcode_dts(SurCodeContext& ctx, const std::string& source,
                              const std::string& title) {
   SurCodeRun run(ctx, kDtsApp, title);
-  return run.run(surcode_dts_extraction_command(ctx.state.tools_folder(), source,
-                                         output_tree::folder(ctx.state.output_root, output_tree::kTracks), title),
+  return run.run(surcode_dts_extraction_command(ctx.paths.tools_folder(), source,
+                                         output_tree::folder(ctx.paths.output_root, output_tree::kTracks), title),
           false);
 }
 
 bool encode_with_surcode_mlp(SurCodeContext& ctx, const std::string& source,
                              const std::string& title, long long sample_rate_hz) {
   SurCodeRun run(ctx, kMlpApp, title);
-  return run.run(surcode_mlp_extraction_command(ctx.state.tools_folder(), source,
-                                         output_tree::folder(ctx.state.output_root, output_tree::kTracks), title,
+  return run.run(surcode_mlp_extraction_command(ctx.paths.tools_folder(), source,
+                                         output_tree::folder(ctx.paths.output_root, output_tree::kTracks), title,
                                          sample_rate_hz),
           true);
 }

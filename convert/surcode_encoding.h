@@ -11,15 +11,17 @@
 #include <string>
 
 #include "convert/i_surcode_encoder.h"
-#include "core/global_state.h"
 #include "core/i_tool_runner.h"
 #include "core/i_work_panel.h"
+#include "core/installed_apps.h"
+#include "core/work_paths.h"
 #include "platform/platform.h"
 
 namespace lum {
 
 struct SurCodeContext {
-  GlobalState& state;  // output_root, tools folder, application paths
+  const WorkPaths& paths;  // the output and tools folders
+  const InstalledApps& apps;  // where the SurCode applications lie
   IWorkPanel& panel;   // progress texts and the event pump
   IToolRunner& runner;  // its console tools, and the stop request
   Platform& platform;  // registry store and other programs' windows

@@ -32,7 +32,7 @@ std::string tidied_track_path(const std::string& path, int row_number) {
 }
 
 void tidy_track_names(CommandContext& ctx) {
-  LongCommand guard(ctx.state.command_running);
+  LongCommand guard(ctx.command_running);
   if (!guard) return;
 
   MusicList& list = ctx.list;

@@ -1,7 +1,7 @@
 #pragma once
 // Every command line the converter, the SurCode steps, track extraction and
 // the disc maker hand to a console tool, built in one place. `tools` is the
-// tools folder (GlobalState::tools_folder()); folders end with "/".
+// tools folder (WorkPaths::tools_folder()); folders end with "/".
 #include <string>
 #include <vector>
 

@@ -1,9 +1,9 @@
 #pragma once
 // The desktop applications the program drives, by name. Their paths are
-// found at start-up and kept in the run's state.
+// found at start-up (core/installed_apps.h).
 namespace lum {
 
-// Positions in the discovered application paths, plus one.
+// Positions in InstalledApps::paths, plus one.
 enum class AppKind : int {
   SurCodeCdProDts = 1,
   SurCodeDvdDts = 2,

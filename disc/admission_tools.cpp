@@ -20,7 +20,7 @@ bool ToolTrackProbe::probe_dtswav(const std::string& path, StreamInfo& info) {
 std::string ToolTrackConverter::convert(const std::string& source, TargetId target,
                                         bool is_dtswav, long long sample_rate_hz, int channels,
                                         SoundType sound) {
-  return convert_track_for_disc(runner_, surcode_, state_, source, target, is_dtswav,
+  return convert_track_for_disc(runner_, surcode_, paths_, source, target, is_dtswav,
                                 sample_rate_hz, channels, sound);
 }
 

@@ -5,8 +5,8 @@
 #include <utility>
 
 #include "convert/i_surcode_encoder.h"
-#include "core/global_state.h"
 #include "core/i_tool_runner.h"
+#include "core/work_paths.h"
 #include "disc/i_file_copier.h"
 #include "disc/i_track_converter.h"
 #include "disc/i_track_probe.h"
@@ -27,15 +27,15 @@ class ToolTrackProbe : public ITrackProbe {
 
 class ToolTrackConverter : public ITrackConverter {
  public:
-  ToolTrackConverter(IToolRunner& runner, ISurCodeEncoder& surcode, const GlobalState& state)
-      : runner_(runner), surcode_(surcode), state_(state) {}
+  ToolTrackConverter(IToolRunner& runner, ISurCodeEncoder& surcode, const WorkPaths& paths)
+      : runner_(runner), surcode_(surcode), paths_(paths) {}
   std::string convert(const std::string& source, TargetId target, bool is_dtswav,
                       long long sample_rate_hz, int channels, SoundType sound) override;
 
  private:
   IToolRunner& runner_;
   ISurCodeEncoder& surcode_;
-  const GlobalState& state_;
+  const WorkPaths& paths_;
 };
 
 class FileSystemCopier : public IFileCopier {

@@ -30,7 +30,7 @@ std::optional<DiscTrackFormat> console_format(TargetId target) {
 }  // namespace
 
 std::string convert_track_for_disc(IToolRunner& runner, ISurCodeEncoder& surcode,
-                                   const GlobalState& state, const std::string& source,
+                                   const WorkPaths& paths, const std::string& source,
                                    TargetId target, bool is_dtswav,
                                    long long sample_rate_hz, int channels, SoundType sound) {
   const bool is_mlp = target == TargetId::Mlp;
@@ -38,8 +38,8 @@ std::string convert_track_for_disc(IToolRunner& runner, ISurCodeEncoder& surcode
   if (!is_mlp && !console) return {};
   const ConversionTarget& t = conversion_target(target);
 
-  const std::string& root = state.output_root;
-  const std::string tools = state.tools_folder();
+  const std::string& root = paths.output_root;
+  const std::string tools = paths.tools_folder();
   const std::string temp_wav = root + kTempWavName;
   const std::string out = t.output_file(root, kName);
   const std::string downmix_wav = root + G(t.subfolder) + kName + ".wav";

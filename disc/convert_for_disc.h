@@ -3,8 +3,8 @@
 #include <string>
 
 #include "convert/i_surcode_encoder.h"
-#include "core/global_state.h"
 #include "core/i_tool_runner.h"
+#include "core/work_paths.h"
 #include "disc/disc_choices.h"
 
 namespace lum {
@@ -21,7 +21,7 @@ namespace lum {
 // A music file that itself lies where this conversion writes is never
 // deleted or written over: the conversion is then not made.
 std::string convert_track_for_disc(IToolRunner& runner, ISurCodeEncoder& surcode,
-                                   const GlobalState& state, const std::string& source,
+                                   const WorkPaths& paths, const std::string& source,
                                    TargetId target, bool is_dtswav,
                                    long long sample_rate_hz, int channels, SoundType sound);
 

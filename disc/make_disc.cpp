@@ -41,7 +41,7 @@ class DiscMaking {
     panel_.show();
 
     // Log files that the encoders leave while tracks are converted.
-    const TextFileSweep leftovers(encoder_folders(ctx_.state.output_root));
+    const TextFileSweep leftovers(encoder_folders(ctx_.paths.output_root));
     ctx_.runner.clear_stop();
     Admission admitted = admit();
     tracks_ = std::move(admitted.tracks);
@@ -72,7 +72,7 @@ class DiscMaking {
     if (!backgrounds.empty()) record.remove_earlier_pictures(backgrounds);
     std::string cover;
     if (has_pictures() || !is_dvd_lab()) {
-      DiscPictures pictures{window_, ctx_.state.output_root, disc_folder_, options_, backgrounds,
+      DiscPictures pictures{window_, ctx_.paths.output_root, disc_folder_, options_, backgrounds,
                             record};
       cover = pictures.make(tracks_);
     }
@@ -89,7 +89,7 @@ class DiscMaking {
                              G(" 进行刻录或制作光盘镜像！") + notes,
                          G("提示"), MessageIcon::Information, MessageButtons::Ok);
     ctx_.shell.open(disc_folder_);
-    if (!ctx_.state.app_path(kind_->authoring_app).empty()) ctx_.shell.open(project);
+    if (ctx_.apps.has(kind_->authoring_app)) ctx_.shell.open(project);
     close();
     return project;
   }
@@ -101,7 +101,7 @@ class DiscMaking {
   // Warns about a missing authoring program or encoder; making goes on.
   void check_applications() {
     auto check = [this](AppKind app) {
-      check_encoder_installed(ctx_.state, ctx_.dialogs, ctx_.shell, static_cast<int>(app));
+      check_encoder_installed(ctx_.apps, ctx_.dialogs, ctx_.shell, static_cast<int>(app));
     };
     check(kind_->authoring_app);
     if (!options_.auto_convert) return;
@@ -116,7 +116,7 @@ class DiscMaking {
   bool choose_disc_folder() {
     const std::string chosen =
         ctx_.dialogs.save_file(G("输入保存光盘文件名："), disc_file_filter(options_.kind),
-                               output_tree::folder(ctx_.state.output_root, output_tree::kDiscs), "");
+                               output_tree::folder(ctx_.paths.output_root, output_tree::kDiscs), "");
     if (chosen.empty() || disc_name_from(file_name_of(chosen)).empty()) return false;
     const DiscPlace place = disc_place_from(chosen);
     if (!place.refusal.empty()) {
@@ -168,7 +168,7 @@ class DiscMaking {
 
   // DVD-lab PRO's Backgrounds folder, or empty when the program is unknown.
   std::string backgrounds_folder() const {
-    const std::string& exe = ctx_.state.app_path(AppKind::DvdLabPro);
+    const std::string& exe = ctx_.apps.path(AppKind::DvdLabPro);
     if (exe.empty()) return {};
     const std::string folder = folder_of(exe) + "Backgrounds" + kSep;
     fs::make_folder(folder);
@@ -196,7 +196,7 @@ class DiscMaking {
 std::string make_disc(DiscMakerContext& ctx) {
   // The window handles events while tools run: a second press waits for
   // nothing and does nothing.
-  LongCommand guard(ctx.state.command_running);
+  LongCommand guard(ctx.command_running);
   if (!guard) return {};
   return DiscMaking(ctx).run();
 }

@@ -6,10 +6,11 @@
 #include <vector>
 
 #include "convert/i_surcode_encoder.h"
-#include "core/global_state.h"
 #include "core/i_dialogs.h"
 #include "core/i_shell.h"
 #include "core/i_tool_runner.h"
+#include "core/installed_apps.h"
+#include "core/work_paths.h"
 #include "disc/i_disc_window.h"
 #include "disc/i_file_copier.h"
 #include "disc/i_track_converter.h"
@@ -19,7 +20,9 @@
 namespace lum {
 
 struct DiscMakerContext {
-  GlobalState& state;
+  const WorkPaths& paths;
+  const InstalledApps& apps;
+  bool& command_running;  // a long command is under way (LongCommand)
   // The disc's tracks in disc order: every row of the music list.
   const std::vector<std::string>& track_paths;
   IDiscWindow& window;

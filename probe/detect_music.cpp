@@ -15,13 +15,13 @@
 namespace lum {
 
 void detect_music(CommandContext& ctx) {
-  LongCommand guard(ctx.state.command_running);
+  LongCommand guard(ctx.command_running);
   if (!guard) return;
 
   MusicList& list = ctx.list;
   if (!list_has_music_or_say_so(list, ctx.dialogs)) return;
   IToolRunner& runner = ctx.runner;
-  const std::string tools = ctx.state.tools_folder();
+  const std::string tools = ctx.paths.tools_folder();
   runner.clear_stop();
   ProgressFeed feed(ctx.runner, ctx.panel);
   ctx.panel.show();

@@ -67,8 +67,8 @@ std::string opened_by(const std::string& exe) {
 
 TEST(AppDiscovery, NothingInstalled) {
   testing::ScratchPlatform env;
-  discover_external_apps(env.state, *env.platform);
-  for (const auto& entry : env.state.discovered_app_paths) EXPECT_EQ(entry, "");
+  discover_external_apps(env.apps, *env.platform);
+  for (const auto& entry : env.apps.paths) EXPECT_EQ(entry, "");
   for (RegistryView view : {RegistryView::Default, RegistryView::View64}) {
     EXPECT_TRUE(env.registry().value_names(HKCU, view, kCompatLayersKey).empty());
     EXPECT_FALSE(env.registry().key_exists(HKCR, view, ".wld"));
@@ -82,12 +82,12 @@ TEST(AppDiscovery, DiscWelderChromeUnderTheX86RootOpensWldProjects) {
   testing::ScratchPlatform env;
   const std::string exe = install_recorder(
       env, env.paths().program_files_x86 + kMinnetonka + "discWelder CHROME/discWelderCHROME.exe");
-  discover_external_apps(env.state, *env.platform);
+  discover_external_apps(env.apps, *env.platform);
 
-  EXPECT_EQ(env.state.app_path(AppKind::DiscWelderChrome), exe);
+  EXPECT_EQ(env.apps.path(AppKind::DiscWelderChrome), exe);
   for (AppKind k : {AppKind::SurCodeCdProDts, AppKind::SurCodeDvdDts, AppKind::SurCodeMlp,
                     AppKind::DvdLabPro})
-    EXPECT_EQ(env.state.app_path(k), "");
+    EXPECT_EQ(env.apps.path(k), "");
   EXPECT_EQ(env.registry().value_names(HKCU, Def, kCompatLayersKey),
             std::vector<std::string>{exe});
   EXPECT_EQ(env.registry().read_string(HKCU, Def, kCompatLayersKey, exe), kToolLayers);
@@ -142,8 +142,8 @@ TEST(AppDiscovery, InstallPlacesThenAppPaths) {
     for (const auto& f : c.installed) env.install(resolve(f));
     if (!c.app_paths_key.empty())
       set_text(env, HKLM, kAppPaths + c.app_paths_key, "", c.app_paths_value);
-    discover_external_apps(env.state, *env.platform);
-    EXPECT_EQ(env.state.app_path(c.kind), resolve(c.expected));
+    discover_external_apps(env.apps, *env.platform);
+    EXPECT_EQ(env.apps.path(c.kind), resolve(c.expected));
   }
 }
 
@@ -155,10 +155,10 @@ TEST(AppDiscovery, OnlyStringValuesAreRead) {
   ASSERT_TRUE(env.registry().set_value(HKLM, Def, kAppPaths + "surcodedvd.exe", "",
                                        RegistryType::ExpandSz,
                                        std::string("/apps/surcodedvd.exe") + '\0'));
-  discover_external_apps(env.state, *env.platform);
-  EXPECT_EQ(env.state.app_path(AppKind::SurCodeCdProDts), "");
-  EXPECT_EQ(env.state.app_path(AppKind::SurCodeMlp), "");
-  EXPECT_EQ(env.state.app_path(AppKind::SurCodeDvdDts), "/apps/surcodedvd.exe");
+  discover_external_apps(env.apps, *env.platform);
+  EXPECT_EQ(env.apps.path(AppKind::SurCodeCdProDts), "");
+  EXPECT_EQ(env.apps.path(AppKind::SurCodeMlp), "");
+  EXPECT_EQ(env.apps.path(AppKind::SurCodeDvdDts), "/apps/surcodedvd.exe");
 }
 
 TEST(AppDiscovery, DvdLabProCandidates) {
@@ -200,8 +200,8 @@ TEST(AppDiscovery, DvdLabProCandidates) {
     SCOPED_TRACE(c.what);
     testing::ScratchPlatform env;
     for (const auto& v : c.values) set_text(env, v.root, v.key, v.name, v.text);
-    discover_external_apps(env.state, *env.platform);
-    EXPECT_EQ(env.state.app_path(AppKind::DvdLabPro), c.expected);
+    discover_external_apps(env.apps, *env.platform);
+    EXPECT_EQ(env.apps.path(AppKind::DvdLabPro), c.expected);
     EXPECT_EQ(env.registry().key_exists(HKCR, Def, ".dal"), !c.expected.empty());
   }
 
@@ -209,8 +209,8 @@ TEST(AppDiscovery, DvdLabProCandidates) {
   testing::ScratchPlatform env;
   set_text(env, HKCU, plugins, "Path", "/tools/DVDlabPro2/Plugins/");
   const std::string exe = env.install(env.paths().program_files + "DVDlabPro2/dvdlabpro.exe");
-  discover_external_apps(env.state, *env.platform);
-  EXPECT_EQ(env.state.app_path(AppKind::DvdLabPro), exe);
+  discover_external_apps(env.apps, *env.platform);
+  EXPECT_EQ(env.apps.path(AppKind::DvdLabPro), exe);
 }
 
 TEST(AppDiscovery, DvdLabProGetsThePaletteAndDalProjectsInTheSixtyFourBitView) {
@@ -219,9 +219,9 @@ TEST(AppDiscovery, DvdLabProGetsThePaletteAndDalProjectsInTheSixtyFourBitView) {
   const std::string exe = install_recorder(env, folder + "DVDlabPRO.exe");
   env.install(folder + "default.pal", std::string(300, 'o'));
   set_text(env, HKCU, "Software\\DVDAuthor2\\DVD-lab\\Plugins", "Path", folder + "Plugins/");
-  discover_external_apps(env.state, *env.platform);
+  discover_external_apps(env.apps, *env.platform);
 
-  ASSERT_EQ(env.state.app_path(AppKind::DvdLabPro), exe);
+  ASSERT_EQ(env.apps.path(AppKind::DvdLabPro), exe);
   EXPECT_EQ(fs::read_file(folder + "default.pal", 1000), dvdlab_palette());
   ASSERT_EQ(dvdlab_palette().size(), 64u);
   EXPECT_EQ(dvdlab_palette().substr(0, 8), std::string("\x00\x00\xFF\x00\x00\xFF\x00\x00", 8));
@@ -249,9 +249,9 @@ TEST(AppDiscovery, ADamagedRegistryStoreStillFindsInstalledPrograms) {
   fs::write_file(env.paths().registry_file, std::string(4096, 'Z'));
   const std::string exe = env.install(env.paths().program_files + kMinnetonka +
                                       "SurCode MLP/surcodemlp.exe");
-  discover_external_apps(env.state, *env.platform);
-  EXPECT_EQ(env.state.app_path(AppKind::SurCodeMlp), exe);
-  EXPECT_EQ(env.state.app_path(AppKind::DvdLabPro), "");
+  discover_external_apps(env.apps, *env.platform);
+  EXPECT_EQ(env.apps.path(AppKind::SurCodeMlp), exe);
+  EXPECT_EQ(env.apps.path(AppKind::DvdLabPro), "");
 }
 
 }  // namespace

@@ -19,7 +19,7 @@
 #include <QDir>
 #include <QPainter>
 #include "core/encoding.h"
-#include "core/global_state.h"
+#include "core/work_paths.h"
 #include "support/recording_shell.h"
 #include "support/scripted_dialogs.h"
 
@@ -32,7 +32,7 @@ struct NoHost : IDesignerHost {
 };
 
 struct DesignerWidgets : ::testing::Test {
-  GlobalState state;
+  WorkPaths work;
   std::vector<std::string> tracks;  // the disc's
   DesignerMemory memory;
   testing::ScriptedDialogs dialogs;
@@ -51,7 +51,7 @@ struct DesignerWidgets : ::testing::Test {
     area->setGeometry(0, 0, 720, 584);
     controls->setGeometry(740, 0, 200, 318);
     surface = new DesignerSurface(model, area);
-    panel = new DesignerPanel(model, *surface, controls, {state, tracks, memory, dialogs, shell, host});
+    panel = new DesignerPanel(model, *surface, controls, {work, tracks, memory, dialogs, shell, host});
     window.show();
   }
 

@@ -11,7 +11,9 @@
 namespace lum::testing {
 
 struct DiscWindowDoubles {
-  GlobalState state;
+  WorkPaths work;
+  InstalledApps apps;
+  bool command_running = false;
   MusicList list;
   RecordingWorkPanel panel;
   ScriptedDialogs dialogs;
@@ -20,7 +22,10 @@ struct DiscWindowDoubles {
   std::vector<std::string> tracks;  // the disc's, as the main window hands them over
   DesignerMemory memory;            // the designer's, kept between windows
 
-  CommandContext context() { return CommandContext{state, list, panel, dialogs, shell, runner, "/prog/"}; }
+  CommandContext context() {
+    return CommandContext{work,  apps,   command_running, list,    panel,
+                          dialogs, shell, runner,          "/prog/"};
+  }
 };
 
 }  // namespace lum::testing

@@ -38,8 +38,8 @@ struct DiscMaking : DiscWindowDoubles {
   std::unique_ptr<DiscWindow> window;
 
   DiscMaking() {
-    state.drive_root = tmp.make_folder("drive/");
-    state.output_root = tmp.make_folder("out/");
+    work.drive_root = tmp.make_folder("drive/");
+    work.output_root = tmp.make_folder("out/");
     for (const auto& t : conversion_targets()) tmp.make_folder(std::string("out/") + t.subfolder);
     for (const char* f : {"背景/", "光盘/", "音轨/"}) tmp.make_folder("out/" + G(f));
     tracks = {tmp.write("music/a.dts", "dts a"), tmp.write("music/b.dts", "dts b")};
@@ -55,15 +55,15 @@ struct DiscMaking : DiscWindowDoubles {
     return *window;
   }
   // Where the save dialog is told to put the disc's project.
-  std::string project() const { return state.output_root + G("光盘/") + "Disc.dal"; }
+  std::string project() const { return work.output_root + G("光盘/") + "Disc.dal"; }
   // The disc's folder once made.
-  std::string disc() const { return state.output_root + G("光盘/") + "Disc/"; }
+  std::string disc() const { return work.output_root + G("光盘/") + "Disc/"; }
 };
 
 TEST(DiscWindowMaker, TheMakeButtonMakesADiscWithPicturesFromTheCanvas) {
   DiscMaking s;
   const std::string dvdlab = s.tmp.make_folder("opt/DVDlabPRO/");
-  for (auto& p : s.state.discovered_app_paths) p = dvdlab + "DVDlabPRO.exe";
+  for (auto& p : s.apps.paths) p = dvdlab + "DVDlabPRO.exe";
   s.dialogs.save_answers.push_back(s.project());
   DiscWindow& window = s.open();
   QComboBox* mode = window.findChild<QComboBox*>(QString::fromUtf8("换图模式"));
@@ -91,7 +91,7 @@ TEST(DiscWindowMaker, TheMakeButtonMakesADiscWithPicturesFromTheCanvas) {
   EXPECT_FALSE(window.info_panel()->isVisible());
   EXPECT_FALSE(window.windowFlags() & Qt::WindowStaysOnTopHint);
   EXPECT_TRUE(s.dialogs.messages.back().text.starts_with(G("恭喜你")));
-  EXPECT_TRUE(fs::list_folder(s.state.output_root + G("背景/"), "*", fs::EntryKind::Files).empty());
+  EXPECT_TRUE(fs::list_folder(s.work.output_root + G("背景/"), "*", fs::EntryKind::Files).empty());
 }
 
 // Modes 2 to 4 draw on the picture pool the designer keeps between windows.
@@ -180,7 +180,7 @@ TEST(DiscWindowMaker, PictureModesTakeTheTracksPicturesFromThePool) {
 // window stays open.
 TEST(DiscWindowMaker, ClosingTheWindowWhileMakingStopsInstead) {
   DiscMaking s;
-  for (auto& p : s.state.discovered_app_paths) p = s.tmp.path() + "opt/app.exe";
+  for (auto& p : s.apps.paths) p = s.tmp.path() + "opt/app.exe";
   DiscWindow& window = s.open();
   doubles::ScriptRunner& runner = s.runner;
   ScriptedDialogs& dialogs = s.dialogs;

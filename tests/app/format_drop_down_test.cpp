@@ -68,12 +68,12 @@ TEST_F(FormatDropDown, AWarnedChoiceLeavesTheNextRunsBoxesWorking) {
             QString::fromUtf8("WAV格式：制作DTS-CD光碟专用的DTSWAV格式，需安装SurCode CD DTS "
                               "Encoder编码器！"));
 
-  add_music_files(window->list(), window->list_view_port(), {tmp.write("a.wav", "not music")});
+  add_music_files(app->list(), window->list_view_port(), {tmp.write("a.wav", "not music")});
   seen.clear();
   control<QPushButton>("按钮_转换格式")->click();
   wait_for_boxes(2);
   EXPECT_EQ(seen, (std::vector<std::string>{warning, G("转换为wav格式完成,是否立即查看？")}));
-  EXPECT_EQ(window->list().cell(0, kColStatus), G("转换失败！"));
+  EXPECT_EQ(app->list().cell(0, kColStatus), G("转换失败！"));
 }
 
 }  // namespace

@@ -40,7 +40,7 @@ class MainWindowTest : public WindowTest {
   }
   std::vector<std::string> column(int col) const {
     std::vector<std::string> out;
-    for (int r = 0; r < window->list().row_count(); ++r) out.push_back(window->list().cell(r, col));
+    for (int r = 0; r < app->list().row_count(); ++r) out.push_back(app->list().cell(r, col));
     return out;
   }
   std::vector<std::string> music(int count, const std::string& prefix) {
@@ -202,10 +202,10 @@ TEST_F(MainWindowTest, AddFilesNumbersAcrossAddsAndRestartsAfterClear) {
   EXPECT_EQ(opened.start_folder, home());
   EXPECT_TRUE(control<QLabel>("说明标签")->isHidden());
 
-  window->list().set_checked(2, false);
+  app->list().set_checked(2, false);
   add_through_dialog(music(3, "b"));
   EXPECT_EQ(column(kColNumber), (Names{"1", "2", "3", "4", "5", "6", "7", "8"}));
-  EXPECT_TRUE(window->list().is_checked(2));
+  EXPECT_TRUE(app->list().is_checked(2));
   EXPECT_EQ(window->list_view().model()->rowCount(), 8);
   EXPECT_EQ(window->list_view().model()->index(7, 0).data(Qt::CheckStateRole).toInt(),
             Qt::Checked);
@@ -238,10 +238,10 @@ TEST_F(MainWindowTest, EveryCellShowsOnOneLineWhateverItHolds) {
                         {"a\nb\rc", "a b c"},
                         {"\r\n\r\n", "  "}};
   for (const auto& c : cases) {
-    window->list().set_cell(0, kColFormat, c.held);
+    app->list().set_cell(0, kColFormat, c.held);
     QApplication::processEvents();
     EXPECT_EQ(view.model()->index(0, kColFormat).data().toString(), c.shown) << c.held;
-    EXPECT_EQ(window->list().cell(0, kColFormat), c.held);  // the text itself is kept
+    EXPECT_EQ(app->list().cell(0, kColFormat), c.held);  // the text itself is kept
     EXPECT_EQ(view.visualRect(view.model()->index(1, 0)).height(), height) << c.held;
   }
 }
@@ -271,7 +271,7 @@ TEST_F(MainWindowTest, DropOnTheListKeepsMusicByTheSubstringRule) {
   };
   tmp.make_folder("albums");
   drop({notes, cover, tmp.path() + "albums/"});  // a folder without a dot, sent with its "/"
-  EXPECT_EQ(window->list().row_count(), 0);
+  EXPECT_EQ(app->list().row_count(), 0);
   EXPECT_FALSE(control<QLabel>("说明标签")->isHidden());
 
   drop({song, notes, cover, m2});
@@ -297,10 +297,10 @@ TEST_F(MainWindowTest, DroppedNamesThatAreNotUtf8ArriveWithTheirOwnBytes) {
   QDropEvent event(QPointF(20, 20), Qt::CopyAction, mime, Qt::LeftButton, Qt::NoModifier);
   QApplication::sendEvent(viewport, &event);
   delete mime;
-  ASSERT_EQ(window->list().row_count(), 3);
+  ASSERT_EQ(app->list().row_count(), 3);
   for (int r = 0; r < 3; ++r) {
-    EXPECT_EQ(gbk_to_utf8(window->list().cell(r, kColPath)), raw_folder + names[r]) << r;
-    EXPECT_TRUE(fs::is_file(window->list().cell(r, kColPath))) << r;
+    EXPECT_EQ(gbk_to_utf8(app->list().cell(r, kColPath)), raw_folder + names[r]) << r;
+    EXPECT_TRUE(fs::is_file(app->list().cell(r, kColPath))) << r;
   }
 }
 
@@ -318,14 +318,14 @@ TEST_F(MainWindowTest, AddFolderListsFilesPatternByPattern) {
 TEST_F(MainWindowTest, CheckButtonsAndDoubleClickPlayback) {
   auto files = music(4, "p");
   add_through_dialog(files);
-  window->list().set_checked(1, false);
-  window->list().set_checked(3, false);
+  app->list().set_checked(1, false);
+  app->list().set_checked(3, false);
   press("按钮_反选");
-  EXPECT_EQ((std::vector<bool>{window->list().is_checked(0), window->list().is_checked(1),
-                               window->list().is_checked(2), window->list().is_checked(3)}),
+  EXPECT_EQ((std::vector<bool>{app->list().is_checked(0), app->list().is_checked(1),
+                               app->list().is_checked(2), app->list().is_checked(3)}),
             (std::vector<bool>{false, true, false, true}));
   press("按钮_全选");
-  for (int r = 0; r < 4; ++r) EXPECT_TRUE(window->list().is_checked(r));
+  for (int r = 0; r < 4; ++r) EXPECT_TRUE(app->list().is_checked(r));
 
   auto& view = window->list_view();
   emit view.double_clicked();  // nothing selected
@@ -338,7 +338,7 @@ TEST_F(MainWindowTest, CheckButtonsAndDoubleClickPlayback) {
 
 TEST_F(MainWindowTest, StopOnlyAsksTheRunnerToStop) {
   press("按钮_暂停转换");
-  EXPECT_TRUE(window->platform().runner().stop_requested());
+  EXPECT_TRUE(app->platform().runner().stop_requested());
   EXPECT_TRUE(dialogs.calls.empty());
 }
 
@@ -351,7 +351,7 @@ TEST_F(MainWindowTest, MakeDiscTakesEveryRowOrSaysTheListIsEmpty) {
 
   auto files = music(3, "d");
   add_through_dialog(files);
-  window->list().set_checked(1, false);
+  app->list().set_checked(1, false);
   // The disc window opens modally over the main window with every path.
   int titles = -1;
   bool modal = false;
@@ -382,14 +382,14 @@ TEST_F(MainWindowTest, ToolbarOpensTheMakersPagesAndExits) {
 }
 
 TEST_F(MainWindowTest, SettingsButtonCancelledFallsBackToTheDefaultFolder) {
-  ASSERT_EQ(window->state().output_root, tmp.path() + "out/");
+  ASSERT_EQ(app->paths().output_root, tmp.path() + "out/");
   window->toolbar().actions()[5]->trigger();  // "系统设置"; the dialog is cancelled
   EXPECT_EQ(dialogs.calls, (Names{"message", "folder", "message"}));
   EXPECT_EQ(dialogs.messages[0].title, G("设置输出文件夹"));
   EXPECT_EQ(dialogs.messages[1].text, G("输出文件夹设置失败，已经默认建立【Lumarest】文件夹！"));
   EXPECT_EQ(ScriptedDialogs::shown_title(dialogs.messages[1]), G("信息："));
   EXPECT_EQ(dialogs.messages[1].icon, MessageIcon::Exclamation);
-  EXPECT_EQ(window->state().output_root, home() + "Lumarest/");
+  EXPECT_EQ(app->paths().output_root, home() + "Lumarest/");
   EXPECT_EQ(read_settings(fs::read_file(program_folder() + kSettingsFileName, 4096).value_or("")),
             home() + "Lumarest/");
 }
@@ -436,7 +436,7 @@ TEST_F(FormatChoice, ChoosingATargetSetsItsDescriptionAndChecksItsEncoder) {
                               "Encoder编码器！"));
   EXPECT_EQ(dialogs.messages[0].text,
             G("不能转为dts cd格式，请安装SurCode CD DTS Encoder编码器！"));
-  EXPECT_EQ(shell->opened, (Names{window->state().format_help_page}));
+  EXPECT_EQ(shell->opened, (Names{app->apps().install_help_page}));
 }
 
 // The list's order is the disc's: the user removes rows and moves them with
@@ -445,7 +445,7 @@ TEST_F(FormatChoice, ChoosingATargetSetsItsDescriptionAndChecksItsEncoder) {
 TEST_F(MainWindowTest, RowsAreRemovedAndMovedIntoDiscOrder) {
   auto files = music(5, "o");
   add_through_dialog(files);
-  window->list().set_checked(4, false);
+  app->list().set_checked(4, false);
   auto& view = window->list_view();
   view.show();
   QApplication::processEvents();
@@ -470,7 +470,7 @@ TEST_F(MainWindowTest, RowsAreRemovedAndMovedIntoDiscOrder) {
   key(Qt::Key_Up, Qt::ControlModifier);  // the moved row stays selected
   key(Qt::Key_Up, Qt::ControlModifier);  // already first: nothing
   EXPECT_EQ(column(kColPath), (Names{files[4], files[0], files[2]}));
-  EXPECT_FALSE(window->list().is_checked(0));
+  EXPECT_FALSE(app->list().is_checked(0));
   EXPECT_EQ(column(kColNumber), (Names{"1", "2", "3"}));
 
   // Dragged from the first row onto the last.
@@ -485,7 +485,7 @@ TEST_F(MainWindowTest, RowsAreRemovedAndMovedIntoDiscOrder) {
   mouse(QEvent::MouseMove, last.center(), Qt::LeftButton);
   mouse(QEvent::MouseButtonRelease, last.center(), Qt::NoButton);
   EXPECT_EQ(column(kColPath), (Names{files[0], files[2], files[4]}));
-  EXPECT_FALSE(window->list().is_checked(2));
+  EXPECT_FALSE(app->list().is_checked(2));
 }
 
 }  // namespace

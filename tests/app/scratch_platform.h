@@ -7,7 +7,8 @@
 
 #include "core/encoding.h"
 #include "core/file_ops.h"
-#include "core/global_state.h"
+#include "core/installed_apps.h"
+#include "core/work_paths.h"
 #include "platform/platform.h"
 #include "support/temp_folder.h"
 #include "support/wait_for_file.h"
@@ -27,7 +28,7 @@ struct ScratchPlatform {
     paths.registry_file = tmp.path() + "config/lumarest/registry.sqlite";
     paths.is_64bit = is_64bit;
     platform = std::make_unique<Platform>(paths);
-    state.drive_root = paths.home;
+    work.drive_root = paths.home;
   }
 
   const PlatformPaths& paths() const { return platform->paths(); }
@@ -43,7 +44,8 @@ struct ScratchPlatform {
 
   TempFolder tmp;
   std::unique_ptr<Platform> platform;
-  GlobalState state;
+  WorkPaths work;
+  InstalledApps apps;
 };
 
 }  // namespace lum::testing

@@ -38,7 +38,7 @@ TEST_F(Screenshot, WritesTheMainWindowToPng) {
   std::vector<std::string> files;
   for (const char* name : {"01 晴天.wav", "02 七里香.flac", "03 Hotel California.dts"})
     files.push_back(tmp.write(G(std::string("music/") + name), std::string(1572864, 'x')));
-  add_music_files(window->list(), window->list_view_port(), files);
+  add_music_files(app->list(), window->list_view_port(), files);
   window->work_panel().show();
   window->work_panel().set_text(G("02 七里香 正在转换格式，请稍候……"));
   QApplication::processEvents();

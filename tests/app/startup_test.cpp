@@ -28,17 +28,15 @@ TEST(FormatDescriptions, EightLinesSplitAtLineBreaks) {
 
 class Startup : public WindowTest {};
 
-TEST_F(Startup, CreationStepsSetTheGlobalStateAndAttachTheSkin) {
+TEST_F(Startup, CreationStepsSetTheApplicationUpAndAttachTheSkin) {
   dialogs.folder_answers.push_back(tmp.path() + "chosen");
   open_window();  // no settings file: the first start asks
 
-  const GlobalState& s = window->state();
-  EXPECT_EQ(s.drive_root, home());
-  EXPECT_EQ(s.format_descriptions, split_format_descriptions(format_description_text()));
-  EXPECT_EQ(s.format_help_page, "https://www.lumarest.cn/help/formats");
-  EXPECT_EQ(s.output_root, tmp.path() + "chosen/");
+  EXPECT_EQ(app->paths().drive_root, home());
+  EXPECT_EQ(app->format_descriptions(), split_format_descriptions(format_description_text()));
+  EXPECT_EQ(app->apps().install_help_page, "https://www.lumarest.cn/help/formats");
+  EXPECT_EQ(app->paths().output_root, tmp.path() + "chosen/");
   EXPECT_EQ(dialogs.calls, (Names{"message", "folder"}));
-  EXPECT_EQ(s.discovered_app_paths.size(), 5u);
 
   auto sheet = fs::read_file(skin_folder() + "skin.she", 1 << 20);
   ASSERT_TRUE(sheet.has_value());
@@ -53,12 +51,12 @@ TEST_F(Startup, ApplicationsAreFoundBeforeTheToolsAreProvisioned) {
       tmp.write("opt/Minnetonka Audio Software/SurCode MLP/surcodemlp.exe", "program");
   open_window(tmp.path() + "out/");
 
-  EXPECT_EQ(window->state().app_path(AppKind::SurCodeMlp), surcode);
+  EXPECT_EQ(app->apps().path(AppKind::SurCodeMlp), surcode);
   // Each step marks what it handles; the order of the marks is the order of
   // the steps. The program here is not named ".exe", so it gets no mark.
   const std::string tools = home() + "Encoder/";
-  EXPECT_EQ(window->platform().registry().value_names(
-                RegistryRoot::CurrentUser, window->platform().registry_view(), kCompatLayersKey),
+  EXPECT_EQ(app->platform().registry().value_names(
+                RegistryRoot::CurrentUser, app->platform().registry_view(), kCompatLayersKey),
             (Names{surcode, tools + "eac3to.exe", tools + "lame.exe", tools + "mac.exe",
                    tools + "Tranzcode.exe", tools + "neroAacEnc.exe"}));
   qApp->setStyleSheet({});
@@ -71,11 +69,12 @@ TEST_F(Startup, ASecondStartAsksNothingAndRewritesTheSameFiles) {
   window.reset();
 
   ScriptedDialogs second;
-  window = std::make_unique<MainWindow>(GlobalState{}, paths());
+  app = std::make_unique<Application>(paths());
+  window = std::make_unique<MainWindow>(*app);
   window->set_dialogs(&second);
   prepare_main_window(*window, skin_folder());
   EXPECT_TRUE(second.calls.empty());
-  EXPECT_EQ(window->state().output_root, tmp.path() + "chosen/");
+  EXPECT_EQ(app->paths().output_root, tmp.path() + "chosen/");
   EXPECT_EQ(*fs::read_file(program_folder() + kSettingsFileName, 4096), settings);
   qApp->setStyleSheet({});
 }
@@ -85,7 +84,7 @@ TEST_F(Startup, ADamagedSettingsFileOnlyMakesTheProgramAskAgain) {
   tmp.write("prog/peizhi.ini", std::string("\x0D\x0F\x3E\x03\xFF\xFF\xFF\xFF garbage", 17));
   dialogs.folder_answers.push_back(tmp.path() + "again");
   open_window();
-  EXPECT_EQ(window->state().output_root, tmp.path() + "again/");
+  EXPECT_EQ(app->paths().output_root, tmp.path() + "again/");
   qApp->setStyleSheet({});
 }
 

@@ -10,9 +10,9 @@
 #include <functional>
 
 #include "app/registry_write.h"
+#include "app/scratch_platform.h"
 #include "core/encoding.h"
 #include "resources/encoder_archive.h"
-#include "app/scratch_platform.h"
 
 namespace lum {
 namespace {
@@ -69,7 +69,7 @@ std::string contents(const std::string& path) { return fs::read_file(path, 1 << 
 TEST(ToolProvisioning, FirstStartOnACleanHome) {
   testing::ScratchPlatform env;
   const std::string home = env.paths().home, tools = home + "Encoder/";
-  provision_encoder_tools(env.state, *env.platform, tool_archive());
+  provision_encoder_tools(env.work, *env.platform, tool_archive());
 
   ASSERT_TRUE(fs::is_folder(tools));
   for (const auto& [name, data] : tool_entries()) {
@@ -107,7 +107,7 @@ TEST(ToolProvisioning, FirstStartOnACleanHome) {
 TEST(ToolProvisioning, TheProgramsOwnArchiveGivesRunnableTools) {
   if (encoder_archive().empty()) GTEST_SKIP() << "the tool archive is not built into this program";
   testing::ScratchPlatform env;
-  provision_encoder_tools(env.state, *env.platform, encoder_archive());
+  provision_encoder_tools(env.work, *env.platform, encoder_archive());
   const std::string tools = env.paths().home + "Encoder/";
   for (const char* name : {"eac3to.exe", "tranzcode.exe", "Tranzcode.exe", "lame.exe", "mac.exe",
                            "neroAacEnc.exe"}) {
@@ -131,7 +131,7 @@ TEST(ToolProvisioning, AUsersOwnEncoderZipIsNeverTouched) {
     struct stat before {};
     ASSERT_EQ(::stat(zip.c_str(), &before), 0);
 
-    provision_encoder_tools(env.state, *env.platform, tool_archive());
+    provision_encoder_tools(env.work, *env.platform, tool_archive());
 
     EXPECT_EQ(contents(zip), "the user's own archive");
     struct stat after {};
@@ -155,7 +155,7 @@ TEST(ToolProvisioning, LinkEntriesNameAnotherEntryOnly) {
                          {"lame.exe", "lumarest-tools"},   {"up.exe", "../outside.exe"},
                          {"abs.exe", home + "outside.exe"}, {"ghost.exe", "missing.exe"},
                          {"self.exe", "self.exe"}};
-  provision_encoder_tools(env.state, *env.platform, make_zip({{"lumarest-tools", "program"}}, links));
+  provision_encoder_tools(env.work, *env.platform, make_zip({{"lumarest-tools", "program"}}, links));
 
   for (const char* name : {"eac3to.exe", "Tranzcode.exe", "tranzcode.exe", "lame.exe"}) {
     EXPECT_TRUE(std::filesystem::is_symlink(tools + name)) << name;
@@ -188,13 +188,13 @@ TEST(ToolProvisioning, ToolsThatDifferFromTheArchiveAreReplacedAndNothingElse) {
     SCOPED_TRACE(c.what);
     testing::ScratchPlatform env;
     const std::string tools = env.paths().home + "Encoder/";
-    provision_encoder_tools(env.state, *env.platform, tool_archive());
+    provision_encoder_tools(env.work, *env.platform, tool_archive());
     fs::write_file(tools + "notes.txt", "the user's own");
     struct stat before {};
     ::stat(gbk_to_utf8(tools + "neroAacEnc.exe").c_str(), &before);
     c.spoil(tools);
     if (!fs::exists(tools + "notes.txt")) fs::write_file(tools + "notes.txt", "the user's own");
-    provision_encoder_tools(env.state, *env.platform, tool_archive());
+    provision_encoder_tools(env.work, *env.platform, tool_archive());
     EXPECT_EQ(contents(tools + "mac.exe"), "mac v1");
     EXPECT_EQ(contents(tools + "lame.exe"), "lame v1");
     EXPECT_EQ(contents(tools + "tranzcode.exe"), "tranzcode v1");
@@ -220,7 +220,7 @@ TEST(ToolProvisioning, OwnLayerOnlyForAProgramNamedDotExe) {
       {"lumarest.exe.old", false}, {"Lumarest.Exe", false}};
   for (const auto& [name, layered] : cases) {
     testing::ScratchPlatform env(false, name);
-    provision_encoder_tools(env.state, *env.platform, tool_archive());
+    provision_encoder_tools(env.work, *env.platform, tool_archive());
     EXPECT_EQ(layer_value(env, RegistryView::Default, env.paths().program_path),
               layered ? "WINXPSP2 RUNASADMIN" : "")
         << name;
@@ -229,7 +229,7 @@ TEST(ToolProvisioning, OwnLayerOnlyForAProgramNamedDotExe) {
 
 TEST(ToolProvisioning, SixtyFourBitSystemsWriteTheSixtyFourBitView) {
   testing::ScratchPlatform env(true);
-  provision_encoder_tools(env.state, *env.platform, tool_archive());
+  provision_encoder_tools(env.work, *env.platform, tool_archive());
   for (const auto& tool : tool_paths(env.paths().home)) {
     EXPECT_EQ(layer_value(env, RegistryView::View64, tool),
               "WINXPSP2 DISABLETHEMES DISABLEDWM RUNASADMIN");
@@ -280,7 +280,7 @@ TEST(ToolProvisioning, CoderFolderIsRemovedOnlyWhenItHoldsNothingButToolFiles) {
     fs::make_folder(coder);
     for (const auto& [name, data] : c.files) fs::write_file(coder + name, data);
     for (const auto& f : c.folders) fs::make_folder(coder + f);
-    provision_encoder_tools(env.state, *env.platform, tool_archive());
+    provision_encoder_tools(env.work, *env.platform, tool_archive());
     EXPECT_EQ(fs::exists(coder), !c.removed);
     if (!c.removed) {
       for (const auto& [name, data] : c.files) EXPECT_EQ(contents(coder + name), data);
@@ -295,7 +295,7 @@ TEST(ToolProvisioning, CoderFolderIsRemovedOnlyWhenItHoldsNothingButToolFiles) {
   fs::make_folder(mine);
   fs::write_file(mine + "eac3to.exe", "mine");
   ASSERT_EQ(::symlink(mine.c_str(), (env.paths().home + "coder").c_str()), 0);
-  provision_encoder_tools(env.state, *env.platform, tool_archive());
+  provision_encoder_tools(env.work, *env.platform, tool_archive());
   EXPECT_EQ(contents(env.paths().home + "coder/eac3to.exe"), "mine");
 }
 
@@ -305,12 +305,12 @@ TEST(ToolProvisioning, FailuresNeverStopTheStart) {
     testing::ScratchPlatform env;
     std::vector<unsigned char> damaged = tool_archive();
     for (size_t i = 0; i < damaged.size(); i += 7) damaged[i] ^= 0x5a;
-    provision_encoder_tools(env.state, *env.platform, damaged);
+    provision_encoder_tools(env.work, *env.platform, damaged);
     EXPECT_FALSE(fs::exists(env.paths().home + "Encoder.zip"));
     EXPECT_FALSE(fs::exists(env.paths().home + "Encoder/eac3to.exe"));
     EXPECT_EQ(layer_value(env, RegistryView::Default, tool_paths(env.paths().home)[0]),
               "WINXPSP2 DISABLETHEMES DISABLEDWM RUNASADMIN");
-    provision_encoder_tools(env.state, *env.platform, {});
+    provision_encoder_tools(env.work, *env.platform, {});
   }
   {
     // Entries that would land outside the tools folder are not written.
@@ -318,7 +318,7 @@ TEST(ToolProvisioning, FailuresNeverStopTheStart) {
     Entries entries = tool_entries();
     entries.push_back({"../escaped.exe", "x"});
     entries.push_back({"sub/nested.exe", "x"});
-    provision_encoder_tools(env.state, *env.platform, make_zip(entries));
+    provision_encoder_tools(env.work, *env.platform, make_zip(entries));
     EXPECT_EQ(contents(env.paths().home + "Encoder/eac3to.exe"), "eac3to v1");
     EXPECT_FALSE(fs::exists(env.paths().home + "escaped.exe"));
     EXPECT_FALSE(fs::exists(env.paths().home + "Encoder/sub"));
@@ -327,8 +327,8 @@ TEST(ToolProvisioning, FailuresNeverStopTheStart) {
     // A home that cannot be written: a file stands where the home should be.
     testing::ScratchPlatform env;
     fs::write_file(env.tmp.path() + "blocked", "x");
-    env.state.drive_root = env.tmp.path() + "blocked/";
-    provision_encoder_tools(env.state, *env.platform, tool_archive());
+    env.work.drive_root = env.tmp.path() + "blocked/";
+    provision_encoder_tools(env.work, *env.platform, tool_archive());
     EXPECT_EQ(contents(env.tmp.path() + "blocked"), "x");
     EXPECT_EQ(layer_value(env, RegistryView::Default, env.tmp.path() + "blocked/Encoder/lame.exe"),
               "WINXPSP2 DISABLETHEMES DISABLEDWM RUNASADMIN");
@@ -336,7 +336,7 @@ TEST(ToolProvisioning, FailuresNeverStopTheStart) {
   if (::geteuid() != 0) {
     testing::ScratchPlatform env;
     fs::set_permissions(env.paths().home, 0555);
-    provision_encoder_tools(env.state, *env.platform, tool_archive());
+    provision_encoder_tools(env.work, *env.platform, tool_archive());
     EXPECT_FALSE(fs::exists(env.paths().home + "Encoder"));
     fs::set_permissions(env.paths().home, 0755);
   }
@@ -345,7 +345,7 @@ TEST(ToolProvisioning, FailuresNeverStopTheStart) {
     testing::ScratchPlatform env;
     fs::make_folder(env.tmp.path() + "config/lumarest");
     fs::write_file(env.paths().registry_file, std::string(4096, 'Z'));
-    provision_encoder_tools(env.state, *env.platform, tool_archive());
+    provision_encoder_tools(env.work, *env.platform, tool_archive());
     EXPECT_EQ(contents(env.paths().home + "Encoder/eac3to.exe"), "eac3to v1");
   }
 }

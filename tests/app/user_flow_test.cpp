@@ -22,7 +22,7 @@ class UserFlow : public WindowTest {
     ASSERT_NE(b, nullptr) << utf8_name;
     b->click();
   }
-  std::string cell(int col) const { return window->list().cell(0, col); }
+  std::string cell(int col) const { return app->list().cell(0, col); }
 };
 
 TEST_F(UserFlow, AddDetectConvertExtractAndTidyThroughTheButtons) {
@@ -40,7 +40,7 @@ TEST_F(UserFlow, AddDetectConvertExtractAndTidyThroughTheButtons) {
 
   dialogs.open_answers.push_back({song});
   click("按钮_添加文件");
-  ASSERT_EQ(window->list().row_count(), 1);
+  ASSERT_EQ(app->list().row_count(), 1);
 
   click("按钮_音乐检测");
   EXPECT_EQ(cell(kColFormat), "wav");
@@ -92,11 +92,11 @@ TEST_F(UserFlow, ANumberedAlbumKeepsItsOrderInTheListOnDiskAndInTheOutputs) {
 
   dialogs.folder_answers.push_back(album);
   click("按钮_添加目录");
-  ASSERT_EQ(window->list().row_count(), 8);
+  ASSERT_EQ(app->list().row_count(), 8);
   for (int r = 0; r < 8; ++r) {
-    EXPECT_EQ(window->list().cell(r, kColPath),
+    EXPECT_EQ(app->list().cell(r, kColPath),
               album + "0" + std::to_string(r + 1) + " " + names[r] + ".wav");
-    EXPECT_EQ(window->list().cell(r, kColNumber), std::to_string(r + 1));
+    EXPECT_EQ(app->list().cell(r, kColNumber), std::to_string(r + 1));
   }
 
   dialogs.message_answers.push_back(MessageAnswer::Yes);
@@ -107,7 +107,7 @@ TEST_F(UserFlow, ANumberedAlbumKeepsItsOrderInTheListOnDiskAndInTheOutputs) {
   click("按钮_转换格式");
   for (int r = 0; r < 8; ++r) {
     const std::string tidied = "0" + std::to_string(r + 1) + "." + names[r];
-    EXPECT_EQ(window->list().cell(r, kColPath), album + tidied + ".wav");
+    EXPECT_EQ(app->list().cell(r, kColPath), album + tidied + ".wav");
     EXPECT_TRUE(fs::is_file(album + tidied + ".wav")) << tidied;
     EXPECT_GT(fs::size_of(out + "FLAC/" + tidied + ".flac"), 0) << tidied;
   }
@@ -146,14 +146,14 @@ TEST_F(UserFlow, NamesThatAreNotUtf8SurviveEveryStep) {
 
   dialogs.folder_answers.push_back(music);
   click("按钮_添加目录");
-  ASSERT_EQ(window->list().row_count(), 3);
+  ASSERT_EQ(app->list().row_count(), 3);
   for (int r = 0; r < 3; ++r)
-    EXPECT_EQ(gbk_to_utf8(window->list().cell(r, kColPath)), raw_music + titles[r] + ".wav") << r;
+    EXPECT_EQ(gbk_to_utf8(app->list().cell(r, kColPath)), raw_music + titles[r] + ".wav") << r;
 
   click("按钮_音乐检测");
   for (int r = 0; r < 3; ++r) {
-    EXPECT_EQ(window->list().cell(r, kColFormat), "wav") << r;
-    EXPECT_EQ(window->list().cell(r, kColChannels), "2.0") << r;
+    EXPECT_EQ(app->list().cell(r, kColFormat), "wav") << r;
+    EXPECT_EQ(app->list().cell(r, kColChannels), "2.0") << r;
   }
 
   auto* box = control<QComboBox>("编码_格式");
@@ -162,21 +162,21 @@ TEST_F(UserFlow, NamesThatAreNotUtf8SurviveEveryStep) {
   click("按钮_转换格式");
   const std::string raw_out = gbk_to_utf8(out);
   for (int r = 0; r < 3; ++r) {
-    EXPECT_EQ(window->list().cell(r, kColStatus), G("转换成功！")) << r;
+    EXPECT_EQ(app->list().cell(r, kColStatus), G("转换成功！")) << r;
     EXPECT_TRUE(exists_raw(raw_out + "FLAC/" + titles[r] + ".flac")) << r;
   }
 
   click("按钮_提取音轨");
   for (int r = 0; r < 3; ++r) {
     EXPECT_TRUE(exists_raw(gbk_to_utf8(out + G("音轨/")) + titles[r] + ".L.wav")) << r;
-    EXPECT_EQ(window->list().cell(r, kColStatus), G("提取完成！")) << r;
+    EXPECT_EQ(app->list().cell(r, kColStatus), G("提取完成！")) << r;
   }
 
   dialogs.message_answers.push_back(MessageAnswer::Yes);
   click("按钮_整理名称");
   for (int r = 0; r < 3; ++r) {
     EXPECT_TRUE(exists_raw(raw_music + tidied[r] + ".wav")) << r;
-    EXPECT_EQ(gbk_to_utf8(window->list().cell(r, kColPath)), raw_music + tidied[r] + ".wav") << r;
+    EXPECT_EQ(gbk_to_utf8(app->list().cell(r, kColPath)), raw_music + tidied[r] + ".wav") << r;
   }
 }
 

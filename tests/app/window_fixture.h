@@ -6,10 +6,11 @@
 #include <QApplication>
 #include <memory>
 
+#include "app/application.h"
 #include "app/main_window.h"
 #include "app/startup.h"
-#include "app/work_panel.h"
 #include "app/work_folders.h"
+#include "app/work_panel.h"
 #include "support/recording_shell.h"
 #include "support/scripted_dialogs.h"
 #include "support/temp_folder.h"
@@ -20,7 +21,8 @@ class WindowTest : public ::testing::Test {
  protected:
   TempFolder tmp;
   ScriptedDialogs dialogs;
-  RecordingShell* shell = nullptr;  // owned by the window's platform
+  RecordingShell* shell = nullptr;  // owned by the application's platform
+  std::unique_ptr<Application> app;  // outlives its window
   std::unique_ptr<MainWindow> window;
 
   std::string home() const { return tmp.path() + "home/"; }
@@ -49,11 +51,13 @@ class WindowTest : public ::testing::Test {
     tmp.write("home/Encoder/Tranzcode.exe", "tool");
     if (!stored_output.empty())
       tmp.write("prog/" + std::string(kSettingsFileName), settings_bytes(stored_output));
-    window = std::make_unique<MainWindow>(GlobalState{}, paths());
+    window.reset();
+    app = std::make_unique<Application>(paths());
+    window = std::make_unique<MainWindow>(*app);
     window->set_dialogs(&dialogs);
     auto recording = std::make_unique<RecordingShell>();
     shell = recording.get();
-    window->platform().set_shell(std::move(recording));
+    app->platform().set_shell(std::move(recording));
     prepare_main_window(*window, skin_folder());
   }
 

@@ -17,16 +17,16 @@ class WorkFolders : public ::testing::Test {
  protected:
   TempFolder tmp;
   ScriptedDialogs dialogs;
-  GlobalState state;
+  WorkPaths work;
 
   void SetUp() override {
-    state.drive_root = tmp.make_folder("home") + "/";
+    work.drive_root = tmp.make_folder("home") + "/";
     tmp.make_folder("prog");
   }
   std::string program_folder() const { return tmp.path() + "prog/"; }
   std::string settings_path() const { return program_folder() + kSettingsFileName; }
   std::string settings_file() const { return fs::read_file(settings_path(), 1 << 20).value_or(""); }
-  void establish(bool ask) { establish_work_folders(state, dialogs, program_folder(), ask); }
+  void establish(bool ask) { establish_work_folders(work, dialogs, program_folder(), ask); }
   bool asked() const { return !dialogs.folder_prompts.empty(); }
 };
 
@@ -42,18 +42,18 @@ TEST_F(WorkFolders, FirstStartAsksAndMakesTheFolderWithItsSubfoldersInOrder) {
   EXPECT_EQ(info.icon, MessageIcon::Information);
   EXPECT_EQ(dialogs.folder_prompts, (Names{G("请选择输出文件夹")}));
 
-  EXPECT_EQ(state.output_root, out + "/");
+  EXPECT_EQ(work.output_root, out + "/");
   EXPECT_EQ(work_subfolder_names(),
             (Names{G("音轨"), G("背景"), G("光盘"), "DTS(DVD)", "DTS(CD)", "MLP(DVD-Audio)",
                    "WAV(CD)", "WAV(DVD)", "AC3(DVD)", "FLAC", "M4A", "PCM", "MP3", "APE"}));
   for (const auto& name : work_subfolder_names())
-    EXPECT_TRUE(fs::is_folder(state.output_root + name)) << name;
+    EXPECT_TRUE(fs::is_folder(work.output_root + name)) << name;
 }
 
 TEST_F(WorkFolders, AFolderThatEndsWithTheSeparatorKeepsExactlyOne) {
   dialogs.folder_answers.push_back(tmp.path());  // ends with "/" already
   establish(false);
-  EXPECT_EQ(state.output_root, tmp.path());
+  EXPECT_EQ(work.output_root, tmp.path());
 }
 
 TEST_F(WorkFolders, SettingsFileRoundTripsByteForByteAndIsWrittenAgainEachStart) {
@@ -66,8 +66,8 @@ TEST_F(WorkFolders, SettingsFileRoundTripsByteForByteAndIsWrittenAgainEachStart)
 
   fs::remove_file(settings_path());
   fs::write_file(settings_path(), first);
-  GlobalState again;
-  again.drive_root = state.drive_root;
+  WorkPaths again;
+  again.drive_root = work.drive_root;
   establish_work_folders(again, dialogs, program_folder(), false);
   EXPECT_EQ(again.output_root, out + "/");
   EXPECT_EQ(dialogs.calls.size(), 2u);  // nothing asked the second time
@@ -99,8 +99,8 @@ TEST_F(WorkFolders, ABadSettingsFileMakesTheProgramAskAgain) {
     dialogs = ScriptedDialogs();
     dialogs.folder_answers.push_back(tmp.path() + "chosen");
     fs::write_file(settings_path(), bytes);
-    GlobalState fresh;
-    fresh.drive_root = state.drive_root;
+    WorkPaths fresh;
+    fresh.drive_root = work.drive_root;
     establish_work_folders(fresh, dialogs, program_folder(), false);
     EXPECT_TRUE(!dialogs.folder_prompts.empty());
     EXPECT_EQ(fresh.output_root, tmp.path() + "chosen/");
@@ -117,15 +117,15 @@ TEST_F(WorkFolders, CancellingGivesTheDefaultFolderWithAWarningEvenWhenOneWasSet
   EXPECT_EQ(warning.text, G("输出文件夹设置失败，已经默认建立【Lumarest】文件夹！"));
   EXPECT_EQ(ScriptedDialogs::shown_title(warning), G("信息："));
   EXPECT_EQ(warning.icon, MessageIcon::Exclamation);
-  EXPECT_EQ(state.output_root, state.drive_root + "Lumarest/");
-  EXPECT_TRUE(fs::is_folder(state.drive_root + "Lumarest/" + G("音轨")));
-  EXPECT_EQ(settings_file(), pack_record(state.drive_root + "Lumarest/"));
+  EXPECT_EQ(work.output_root, work.drive_root + "Lumarest/");
+  EXPECT_TRUE(fs::is_folder(work.drive_root + "Lumarest/" + G("音轨")));
+  EXPECT_EQ(settings_file(), pack_record(work.drive_root + "Lumarest/"));
 }
 
 TEST_F(WorkFolders, AProgramFolderThatCannotBeWrittenNeverStopsTheStart) {
   // The settings file cannot be written where the program folder is missing.
-  GlobalState s;
-  s.drive_root = state.drive_root;
+  WorkPaths s;
+  s.drive_root = work.drive_root;
   dialogs.folder_answers.push_back(tmp.path() + "out");
   establish_work_folders(s, dialogs, tmp.path() + "missing/prog/", false);
   EXPECT_EQ(s.output_root, tmp.path() + "out/");

@@ -36,7 +36,7 @@ class WorkProgress : public WindowTest {
       last_run_end = Clock::now();
       if (after_run) after_run(c);
     };
-    window->platform().set_runner(std::move(hooked));
+    app->platform().set_runner(std::move(hooked));
     window->resize(940, 630);
     window->show();
     QApplication::processEvents();
@@ -44,7 +44,7 @@ class WorkProgress : public WindowTest {
 
   std::string music(const std::string& name) { return tmp.make_folder("music") + "/" + name; }
   void add(const std::vector<std::string>& files) {
-    add_music_files(window->list(), window->list_view_port(), files);
+    add_music_files(app->list(), window->list_view_port(), files);
   }
   void choose_format(int position) {
     auto* box = control<QComboBox>("编码_格式");
@@ -53,7 +53,7 @@ class WorkProgress : public WindowTest {
   }
   void click(const char* name) { control<QPushButton>(name)->click(); }
   QProgressBar* bar() const { return window->work_panel().bar(); }
-  std::string status(int row) const { return window->list().cell(row, kColStatus); }
+  std::string status(int row) const { return app->list().cell(row, kColStatus); }
 
   // The row shows whole in the list's viewport and the panel covers none of it.
   ::testing::AssertionResult in_sight(int row) const {
@@ -156,9 +156,9 @@ TEST_F(WorkProgress, InASixtyRowListTheRowBeingConvertedStaysInSight) {
     ASSERT_TRUE(fs::copy_file(first, files.back()));
   }
   add(files);
-  ASSERT_EQ(window->list().row_count(), 60);
+  ASSERT_EQ(app->list().row_count(), 60);
   // Every sixth row and the last: the list has to move down its whole length.
-  for (int row = 0; row < 60; ++row) window->list().set_checked(row, row % 6 == 3 || row == 59);
+  for (int row = 0; row < 60; ++row) app->list().set_checked(row, row % 6 == 3 || row == 59);
 
   std::vector<int> seen;
   after_run = [&](const ToolCommand&) {
@@ -184,7 +184,7 @@ TEST_F(WorkProgress, DetectionShowsItsPositionAndKeepsTheRowInSight) {
     ASSERT_TRUE(fs::copy_file(first, files.back()));
   }
   add(files);
-  for (int row = 0; row < 60; ++row) window->list().set_checked(row, row % 5 == 4);
+  for (int row = 0; row < 60; ++row) app->list().set_checked(row, row % 5 == 4);
   std::vector<std::string> positions;
   after_run = [&](const ToolCommand&) {
     for (int row = 0; row < 60; ++row)

@@ -29,31 +29,33 @@ struct MadeDiscImage : ::testing::Test {
   lum::testing::TempFolder tmp;
   // The tools lie in the drive folder from the start: the probe reads
   // their folder when it is made.
-  lum::GlobalState state = [this] {
-    lum::GlobalState s;
-    s.drive_root = tmp.make_folder("drive/");
-    return s;
+  lum::WorkPaths work = [this] {
+    lum::WorkPaths w;
+    w.drive_root = tmp.make_folder("drive/");
+    return w;
   }();
+  lum::InstalledApps apps;
+  bool command_running = false;
   std::vector<std::string> tracks;  // the disc's, in order
   lum::disc_test::RecordingDiscWindow window;
   lum::testing::ScriptedDialogs dialogs;
   lum::testing::RecordingShell shell;
   lum::ToolRunner runner;
   lum::UnavailableSurCodeEncoder surcode;
-  lum::ToolTrackProbe probe{runner, state.tools_folder()};
-  lum::ToolTrackConverter converter{runner, surcode, state};
+  lum::ToolTrackProbe probe{runner, work.tools_folder()};
+  lum::ToolTrackConverter converter{runner, surcode, work};
   lum::FileSystemCopier copier;
-  lum::DiscMakerContext ctx{state,     tracks, window, dialogs,
+  lum::DiscMakerContext ctx{work, apps, command_running,     tracks, window, dialogs,
                             shell,     runner, probe,  converter,
                             copier,    lum::disc_test::library(), ""};
   std::string out, music;
 
   void SetUp() override {
-    ASSERT_TRUE(lum::media::link_tool_stand_ins(state.tools_folder())) << "build lumarest_tools";
-    state.output_root = out = tmp.make_folder(G("输出 \"目录\"/"));
+    ASSERT_TRUE(lum::media::link_tool_stand_ins(work.tools_folder())) << "build lumarest_tools";
+    work.output_root = out = tmp.make_folder(G("输出 \"目录\"/"));
     for (const auto& t : lum::conversion_targets()) tmp.make_folder(G("输出 \"目录\"/") + t.subfolder);
     for (const char* f : {"背景/", "光盘/", "音轨/"}) tmp.make_folder(G("输出 \"目录\"/") + G(f));
-    for (auto& p : state.discovered_app_paths) p = tmp.path() + "opt/app.exe";
+    for (auto& p : apps.paths) p = tmp.path() + "opt/app.exe";
     music = tmp.make_folder("music/");
     ctx.backgrounds_record = tmp.path() + "record.txt";
   }

@@ -16,7 +16,7 @@
 #include <QThread>
 
 #include "app/app_discovery.h"
-#include "core/global_state.h"
+#include "core/installed_apps.h"
 #include "disc_fixture.h"
 #include "model/disc_image.h"
 #include "platform/platform.h"
@@ -134,9 +134,9 @@ TEST(DvdLabOnX, TheShellOpensAProjectInTheStandInsWindow) {
   paths.program_files = tmp.path() + "usr/";
   paths.registry_file = tmp.path() + "registry.sqlite";
   lum::Platform platform(paths);
-  lum::GlobalState state;
-  lum::discover_external_apps(state, platform);
-  ASSERT_EQ(state.discovered_app_paths[4], exe);
+  lum::InstalledApps apps;
+  lum::discover_external_apps(apps, platform);
+  ASSERT_EQ(apps.paths[4], exe);
 
   const auto disc = test::make_dal_disc(tmp.path() + "discs/", "Shell Disc", DiscKind::Ac3AudioDvd, 4, 1.0);
   // Whatever happens, the started stand-in is ended with the test.

@@ -20,13 +20,13 @@ using convert_test::RecordingSurCode;
 struct ConvertE2E : ::testing::Test, CommandSandbox {
   ToolRunner real;
   doubles::HookedRunner runner{real};
-  CommandContext ctx{state, list, panel, dialogs, shell, runner, ""};
+  CommandContext ctx{work, apps, command_running, list, panel, dialogs, shell, runner, ""};
   UnavailableSurCodeEncoder surcode;
   std::map<std::string, std::string> sources;  // path -> bytes before the run
 
   void SetUp() override {
     ctx.program_folder = program_folder();
-    ASSERT_TRUE(media::link_tool_stand_ins(state.tools_folder())) << "build lumarest_tools";
+    ASSERT_TRUE(media::link_tool_stand_ins(work.tools_folder())) << "build lumarest_tools";
   }
   void TearDown() override {
     for (const auto& [path, bytes] : sources) EXPECT_EQ(read(path), bytes) << "source changed: " << path;
@@ -107,7 +107,7 @@ TEST_F(ConvertE2E, StereoWavNeedsNoIntermediateAndApeGoesThroughTheTempWav) {
   source("st.wav", "stereo", 44100, kS16);
   const std::string wav = music + "a.wav", ape = music + "a.ape";
   ASSERT_TRUE(media::make_tone(wav, "stereo", 44100, kS16));
-  real.run({state.tools_folder() + "mac.exe", {wav, ape}, " -c3000"}, false);
+  real.run({work.tools_folder() + "mac.exe", {wav, ape}, " -c3000"}, false);
   add_existing(ape);
   convert(8);
   const std::string temp = out("MP3/Music_temp.wav");

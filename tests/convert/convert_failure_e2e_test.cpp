@@ -52,12 +52,12 @@ long long rchar(pid_t pid) {
 
 struct ConvertFailureE2E : ::testing::Test, CommandSandbox {
   ToolRunner runner;
-  CommandContext ctx{state, list, panel, dialogs, shell, runner, ""};
+  CommandContext ctx{work, apps, command_running, list, panel, dialogs, shell, runner, ""};
   UnavailableSurCodeEncoder surcode;
 
   void SetUp() override {
     ctx.program_folder = program_folder();
-    ASSERT_TRUE(media::link_tool_stand_ins(state.tools_folder())) << "build lumarest_tools";
+    ASSERT_TRUE(media::link_tool_stand_ins(work.tools_folder())) << "build lumarest_tools";
   }
   void add_existing(const std::string& path) {
     std::array<std::string, kMusicColumnCount> cells{};
@@ -125,7 +125,7 @@ TEST_F(ConvertFailureE2E, FullDiskFailsTheCopyAndTheEncoder) {
   const std::string full = tmp.make_folder("full/");
   SmallDisk disk(full);
   if (!disk.mounted()) GTEST_SKIP() << "mounting a small tmpfs needs root";
-  state.output_root = full;
+  work.output_root = full;
   for (const auto& t : conversion_targets()) fs::make_folder(full + t.subfolder);
 
   // Ten seconds of CD audio (1.7 MB): already in form for WAV(CD), which

@@ -41,7 +41,9 @@ class RecordingSurCode : public ISurCodeEncoder {
 
 struct CommandSandbox {
   testing::TempFolder tmp;
-  GlobalState state;
+  WorkPaths work;
+  InstalledApps apps;
+  bool command_running = false;
   MusicList list;
   testing::RecordingWorkPanel panel;
   testing::ScriptedDialogs dialogs;
@@ -49,18 +51,18 @@ struct CommandSandbox {
   std::string music;
 
   CommandSandbox() {
-    state.drive_root = tmp.make_folder("drive/");
+    work.drive_root = tmp.make_folder("drive/");
     tmp.make_folder("drive/Encoder/");
-    state.output_root = tmp.make_folder("out/");
+    work.output_root = tmp.make_folder("out/");
     for (const auto& t : conversion_targets()) tmp.make_folder(std::string("out/") + t.subfolder);
     tmp.make_folder(G("out/音轨/"));
     tmp.make_folder(G("out/光盘/"));
     tmp.make_folder("prog/");
     music = tmp.make_folder("music/");
-    for (auto& p : state.discovered_app_paths) p = "/opt/app.exe";
+    for (auto& p : apps.paths) p = "/opt/app.exe";
   }
-  std::string tools() const { return state.tools_folder(); }
-  std::string out(const std::string& rel) const { return state.output_root + rel; }
+  std::string tools() const { return work.tools_folder(); }
+  std::string out(const std::string& rel) const { return work.output_root + rel; }
   std::string program_folder() const { return tmp.path() + "prog/"; }
 
   // A row as adding a file leaves it; `bytes` is the file's content.

@@ -16,18 +16,18 @@ struct ConvertMusic : ::testing::Test, CommandSandbox {
   ScriptRunner runner;
   FakeTools tools;
   RecordingSurCode surcode;
-  CommandContext ctx{state, list, panel, dialogs, shell, runner, ""};
+  CommandContext ctx{work, apps, command_running, list, panel, dialogs, shell, runner, ""};
 
   ConvertMusic() {
     ctx.program_folder = program_folder();
-    surcode.output_root = state.output_root;
+    surcode.output_root = work.output_root;
     runner.script = [this](const ToolCommand& c) { return tools(c); };
   }
   void convert(int target, bool replace = false) {
     convert_music(ctx, target, [replace] { return replace; }, surcode);
   }
   std::string eac3to() const { return "\"" + tools_folder() + "eac3to.exe\" "; }
-  std::string tools_folder() const { return state.tools_folder(); }
+  std::string tools_folder() const { return work.tools_folder(); }
   std::string q(const std::string& p) const { return "\"" + p + "\""; }
 };
 
@@ -291,8 +291,8 @@ TEST_F(ConvertMusic, DtsCdFromAStereoCdWavThatHoldsNoDtsGoesToSurCode) {
 }
 
 TEST_F(ConvertMusic, SurCodeTargetsWithoutEncoderWarnAndFail) {
-  state.app_path(AppKind::SurCodeMlp).clear();
-  state.format_help_page = "https://help.example/formats";
+  apps.path(AppKind::SurCodeMlp).clear();
+  apps.install_help_page = "https://help.example/formats";
   tools.eac3to_reports = {{"six.wav", "WAV, 5.1 channels, 0:00:01, 24 bits, 6912kbps, 44.1kHz"}};
   add("six.wav");
   UnavailableSurCodeEncoder none;
@@ -491,7 +491,7 @@ TEST_F(ConvertMusic, ReplaceIsAskedForEachRowAsItIsConverted) {
 TEST_F(ConvertMusic, RefusedWhileAnotherLongCommandRuns) {
   add("a.wav");
   list.set_cell(0, kColStatus, "busy");
-  state.command_running = true;
+  command_running = true;
   convert(9);
   EXPECT_TRUE(runner.runs.empty());
   EXPECT_TRUE(dialogs.messages.empty());

@@ -12,7 +12,7 @@ using doubles::ScriptRunner;
 struct ExtractTracks : ::testing::Test, CommandSandbox {
   ScriptRunner runner;
   FakeTools tools;
-  CommandContext ctx{state, list, panel, dialogs, shell, runner, ""};
+  CommandContext ctx{work, apps, command_running, list, panel, dialogs, shell, runner, ""};
   std::string k = out(G("音轨/"));
 
   ExtractTracks() { runner.script = [this](const ToolCommand& c) { return tools(c); }; }
@@ -46,7 +46,7 @@ TEST_F(ExtractTracks, OrdinaryAndDtswavSourcesEndInOneNamingScheme) {
 
   extract_tracks(ctx);
 
-  const std::string tools_folder = state.tools_folder();
+  const std::string tools_folder = work.tools_folder();
   EXPECT_EQ(runner.texts(),
             (std::vector<std::string>{
                 q(tools_folder + "eac3to.exe") + " " + q(music + "six.wav"),

@@ -17,18 +17,21 @@ using testing::RecordingWorkPanel;
 using testing::ScriptedDialogs;
 
 struct FormatFixture : ::testing::Test {
-  GlobalState state;
+  WorkPaths work;
+  InstalledApps apps;
+  bool command_running = false;
+  std::vector<std::string> descriptions;
   MusicList list;
   RecordingWorkPanel panel;
   ScriptedDialogs dialogs;
   RecordingShell shell;
   ScriptRunner runner;
-  CommandContext ctx{state, list, panel, dialogs, shell, runner, "/prog/"};
+  CommandContext ctx{work, apps, command_running, list, panel, dialogs, shell, runner, "/prog/"};
 
   FormatFixture() {
-    for (int i = 1; i <= 8; ++i) state.format_descriptions.push_back("line " + std::to_string(i));
-    state.format_help_page = "https://help.example/formats";
-    for (auto& p : state.discovered_app_paths) p = "/opt/app.exe";
+    for (int i = 1; i <= 8; ++i) descriptions.push_back("line " + std::to_string(i));
+    apps.install_help_page = "https://help.example/formats";
+    for (auto& p : apps.paths) p = "/opt/app.exe";
   }
 };
 
@@ -40,13 +43,13 @@ TEST_F(FormatFixture, ElevenItemsInOrder) {
 }
 
 TEST_F(FormatFixture, DescriptionLineOrEmptyWithoutChecks) {
-  for (auto& p : state.discovered_app_paths) p.clear();  // a check would show up
+  for (auto& p : apps.paths) p.clear();  // a check would show up
   struct {
     int index;
     const char* caption;
   } cases[] = {{4, "line 4"}, {5, "line 5"}, {8, "line 8"}, {9, ""}, {10, ""}, {11, ""}};
   for (const auto& c : cases) {
-    EXPECT_EQ(output_format_caption(state, c.index), c.caption) << c.index;
+    EXPECT_EQ(output_format_caption(descriptions, c.index), c.caption) << c.index;
     check_chosen_format(ctx, c.index);
   }
   EXPECT_TRUE(dialogs.messages.empty());
@@ -54,14 +57,14 @@ TEST_F(FormatFixture, DescriptionLineOrEmptyWithoutChecks) {
 }
 
 TEST_F(FormatFixture, SurCodeTargetWithEncoderPresentSaysNothing) {
-  EXPECT_EQ(output_format_caption(state, 1), "line 1");
-  EXPECT_EQ(output_format_caption(state, 3), "line 3");
+  EXPECT_EQ(output_format_caption(descriptions, 1), "line 1");
+  EXPECT_EQ(output_format_caption(descriptions, 3), "line 3");
   for (int index : {1, 2, 3}) check_chosen_format(ctx, index);
   EXPECT_TRUE(dialogs.messages.empty());
 }
 
 TEST_F(FormatFixture, MissingSurCodeWarnsAndOpensHelpEachTime) {
-  state.app_path(AppKind::SurCodeCdProDts).clear();
+  apps.path(AppKind::SurCodeCdProDts).clear();
   check_chosen_format(ctx, 1);
   check_chosen_format(ctx, 1);
   ASSERT_EQ(dialogs.messages.size(), 2u);
@@ -75,13 +78,13 @@ TEST_F(FormatFixture, MissingSurCodeWarnsAndOpensHelpEachTime) {
 }
 
 TEST_F(FormatFixture, CheckTextsPerKind) {
-  for (auto& p : state.discovered_app_paths) p.clear();
-  EXPECT_FALSE(check_encoder_installed(state, dialogs, shell, 2));
-  EXPECT_FALSE(check_encoder_installed(state, dialogs, shell, 3));
+  for (auto& p : apps.paths) p.clear();
+  EXPECT_FALSE(check_encoder_installed(apps, dialogs, shell, 2));
+  EXPECT_FALSE(check_encoder_installed(apps, dialogs, shell, 3));
   dialogs.message_answers = {MessageAnswer::Yes, MessageAnswer::No};
-  EXPECT_FALSE(check_encoder_installed(state, dialogs, shell, 4));
-  EXPECT_FALSE(check_encoder_installed(state, dialogs, shell, 5));
-  EXPECT_FALSE(check_encoder_installed(state, dialogs, shell, 6));
+  EXPECT_FALSE(check_encoder_installed(apps, dialogs, shell, 4));
+  EXPECT_FALSE(check_encoder_installed(apps, dialogs, shell, 5));
+  EXPECT_FALSE(check_encoder_installed(apps, dialogs, shell, 6));
   ASSERT_EQ(dialogs.messages.size(), 4u);
   EXPECT_EQ(dialogs.messages[0].text, G("不能转为dts dvd格式，请安装SurCode DVD DTS Encoder编码器！"));
   EXPECT_EQ(dialogs.messages[1].text, G("不能转为mlp格式，请安装SurCode MLP Encoder编码器！"));
@@ -96,8 +99,8 @@ TEST_F(FormatFixture, CheckTextsPerKind) {
   // Two warnings open the page at once; of the questions only the Yes does.
   EXPECT_EQ(shell.opened.size(), 3u);
 
-  state.app_path(AppKind::DvdLabPro) = "/opt/DVDlabPRO.exe";
-  EXPECT_TRUE(check_encoder_installed(state, dialogs, shell, 5));
+  apps.path(AppKind::DvdLabPro) = "/opt/DVDlabPRO.exe";
+  EXPECT_TRUE(check_encoder_installed(apps, dialogs, shell, 5));
   EXPECT_EQ(dialogs.messages.size(), 4u);
 }
 

@@ -14,8 +14,8 @@
 #include "core/paths.h"
 #include "core/tool_runner.h"
 #include "support/build_tree.h"
-#include "support/media_fixtures.h"
 #include "support/desktop_lock.h"
+#include "support/media_fixtures.h"
 #include "support/wait_for_file.h"
 
 // Xlib after Qt: its macros (None, Bool...) would break Qt's headers.
@@ -78,27 +78,27 @@ struct SurCodeE2E : ::testing::Test, CommandSandbox {
   PlatformPaths paths() {
     config = tmp.make_folder("config/");
     PlatformPaths p;
-    p.home = state.drive_root;
+    p.home = work.drive_root;
     p.registry_file = config + "lumarest/registry.sqlite";
     return p;
   }
   Platform platform{paths()};
   ToolRunner runner;
-  CommandContext ctx{state, list, panel, dialogs, shell, runner, ""};
-  SurCodeEncoder encoder{SurCodeContext{state, panel, runner, platform}};
+  CommandContext ctx{work, apps, command_running, list, panel, dialogs, shell, runner, ""};
+  SurCodeEncoder encoder{SurCodeContext{work, apps, panel, runner, platform}};
   lum::testing::DesktopLock desktop_lock;  // held until the test has ended its stand-ins
   std::string saved_xdg;
 
   void SetUp() override {
     if (!display_reachable()) GTEST_SKIP() << "no X server on $DISPLAY (scripts/test.sh starts Xvfb)";
-    ASSERT_TRUE(media::link_tool_stand_ins(state.tools_folder())) << "build lumarest_tools";
+    ASSERT_TRUE(media::link_tool_stand_ins(work.tools_folder())) << "build lumarest_tools";
     // The stand-ins find the registry store the XDG way, as the program does.
     if (const char* x = std::getenv("XDG_CONFIG_HOME")) saved_xdg = x;
     ::setenv("XDG_CONFIG_HOME", gbk_to_utf8(config).c_str(), 1);
     ctx.program_folder = program_folder();
     const std::string built = lum::testing::surcode_dir() + "/";
-    state.app_path(AppKind::SurCodeCdProDts) = built + "surcodedts.exe";
-    state.app_path(AppKind::SurCodeMlp) = built + "surcodemlp.exe";
+    apps.path(AppKind::SurCodeCdProDts) = built + "surcodedts.exe";
+    apps.path(AppKind::SurCodeMlp) = built + "surcodemlp.exe";
   }
   void TearDown() override {
     if (saved_xdg.empty()) ::unsetenv("XDG_CONFIG_HOME");
@@ -115,7 +115,7 @@ struct SurCodeE2E : ::testing::Test, CommandSandbox {
   }
   std::string tranzcode_report(const std::string& path) {
     QProcess p;
-    p.start(media::q(state.tools_folder() + "tranzcode.exe"), {media::q(path), "/im"});
+    p.start(media::q(work.tools_folder() + "tranzcode.exe"), {media::q(path), "/im"});
     p.waitForFinished(60000);
     return p.readAllStandardOutput().toStdString();
   }

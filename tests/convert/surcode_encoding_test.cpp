@@ -94,7 +94,7 @@ class ScriptedDesktop : public IDesktopApps {
 struct SurCodeEncoding : ::testing::Test, CommandSandbox {
   PlatformPaths paths() {
     PlatformPaths p;
-    p.home = state.drive_root;
+    p.home = work.drive_root;
     p.registry_file = tmp.path() + "registry.sqlite";
     p.is_64bit = true;
     return p;
@@ -103,15 +103,15 @@ struct SurCodeEncoding : ::testing::Test, CommandSandbox {
   ScriptedDesktop* desktop = nullptr;
   doubles::ScriptRunner runner;
   std::vector<std::string> channels{"L", "R"};  // what the extraction makes
-  SurCodeContext ctx{state, panel, runner, platform};
+  SurCodeContext ctx{work, apps, panel, runner, platform};
   std::string app = "/opt/Minnetonka Audio Software/SurCode CD Pro DTS/surcodedts.exe";
 
   void SetUp() override {
     auto d = std::make_unique<ScriptedDesktop>();
     desktop = d.get();
     platform.set_desktop(std::move(d));
-    state.app_path(AppKind::SurCodeCdProDts) = app;
-    state.app_path(AppKind::SurCodeMlp) = "/opt/Minnetonka Audio Software/SurCode MLP/surcodemlp.exe";
+    apps.path(AppKind::SurCodeCdProDts) = app;
+    apps.path(AppKind::SurCodeMlp) = "/opt/Minnetonka Audio Software/SurCode MLP/surcodemlp.exe";
     runner.script = [this](const ToolCommand& c) {
       const std::string& out = c.files.back();
       const std::string stem = out.substr(0, out.size() - 5);
@@ -270,7 +270,7 @@ TEST_F(SurCodeEncoding, FailuresEndSoonWithTheCleanUpDone) {
     std::vector<std::string> calls;
   } cases[] = {
       {"no channel files", [&] { channels.clear(); }, {}},
-      {"no application", [&] { state.app_path(AppKind::SurCodeCdProDts).clear(); }, {}},
+      {"no application", [&] { apps.path(AppKind::SurCodeCdProDts).clear(); }, {}},
       {"no window", [&] { desktop->shows_window = false; }, {"start " + app + " in " + folder_of(app)}},
       {"no Encode button", [&] { desktop->children = {"Play", "00:00:02.50", "00:00:00.00"}; },
        {"start " + app + " in " + folder_of(app), "end"}},
@@ -297,7 +297,7 @@ TEST_F(SurCodeEncoding, FailuresEndSoonWithTheCleanUpDone) {
   for (auto& c : cases) {
     runner.script = extraction;
     channels = {"L", "R"};
-    state.app_path(AppKind::SurCodeCdProDts) = app;
+    apps.path(AppKind::SurCodeCdProDts) = app;
     runner.clear_stop();
     auto fresh = std::make_unique<ScriptedDesktop>();
     desktop = fresh.get();

@@ -10,7 +10,7 @@ using doubles::ScriptRunner;
 
 struct TidyTrackNames : ::testing::Test, CommandSandbox {
   ScriptRunner runner;
-  CommandContext ctx{state, list, panel, dialogs, shell, runner, ""};
+  CommandContext ctx{work, apps, command_running, list, panel, dialogs, shell, runner, ""};
 
   void tidy(MessageAnswer answer = MessageAnswer::Yes) {
     dialogs.message_answers = {answer};

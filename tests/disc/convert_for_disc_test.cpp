@@ -23,15 +23,15 @@ struct RecordingMlp : ISurCodeEncoder {
 
 struct ConvertForDisc : ::testing::Test {
   testing::TempFolder tmp;
-  GlobalState state;
+  WorkPaths work;
   doubles::ScriptRunner runner;
   RecordingMlp mlp;
   std::string o, e;  // output root, tools folder
 
   void SetUp() override {
-    state.drive_root = tmp.make_folder("drive/");
-    state.output_root = o = tmp.make_folder("out/");
-    e = state.tools_folder();
+    work.drive_root = tmp.make_folder("drive/");
+    work.output_root = o = tmp.make_folder("out/");
+    e = work.tools_folder();
     for (const char* f : {"DTS(DVD)/", "AC3(DVD)/", "WAV(DVD)/", "MLP(DVD-Audio)/"})
       tmp.make_folder(std::string("out/") + f);
     mlp.output_root = o;
@@ -43,7 +43,7 @@ struct ConvertForDisc : ::testing::Test {
   }
   std::string convert(const std::string& source, TargetId target, bool dtswav, int channels,
                        SoundType sound, long long rate = 48000) {
-    return convert_track_for_disc(runner, mlp, state, source, target, dtswav, rate, channels,
+    return convert_track_for_disc(runner, mlp, work, source, target, dtswav, rate, channels,
                                   sound);
   }
 };

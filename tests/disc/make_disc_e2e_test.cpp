@@ -31,30 +31,32 @@ struct MakeDiscE2E : ::testing::Test {
   testing::TempFolder tmp;
   // The tools lie in the drive folder from the start: the probe reads
   // their folder when it is made.
-  GlobalState state = [this] {
-    GlobalState s;
-    s.drive_root = tmp.make_folder("drive/");
-    return s;
+  WorkPaths work = [this] {
+    WorkPaths w;
+    w.drive_root = tmp.make_folder("drive/");
+    return w;
   }();
+  InstalledApps apps;
+  bool command_running = false;
   std::vector<std::string> tracks;  // the disc's, in order
   disc_test::RecordingDiscWindow window;
   testing::ScriptedDialogs dialogs;
   testing::RecordingShell shell;
   ToolRunner runner;
   UnavailableSurCodeEncoder surcode;
-  ToolTrackProbe probe{runner, state.tools_folder()};
-  ToolTrackConverter converter{runner, surcode, state};
+  ToolTrackProbe probe{runner, work.tools_folder()};
+  ToolTrackConverter converter{runner, surcode, work};
   FileSystemCopier copier;
-  DiscMakerContext ctx{state,  tracks, window,    dialogs, shell, runner,
+  DiscMakerContext ctx{work, apps, command_running,  tracks, window,    dialogs, shell, runner,
                        probe,  converter, copier, disc_test::library(), ""};
   std::string out, music;
 
   void SetUp() override {
-    ASSERT_TRUE(media::link_tool_stand_ins(state.tools_folder())) << "build lumarest_tools";
-    state.output_root = out = tmp.make_folder("out/");
+    ASSERT_TRUE(media::link_tool_stand_ins(work.tools_folder())) << "build lumarest_tools";
+    work.output_root = out = tmp.make_folder("out/");
     for (const auto& t : conversion_targets()) tmp.make_folder(std::string("out/") + t.subfolder);
     for (const char* f : {"背景/", "光盘/", "音轨/"}) tmp.make_folder("out/" + G(f));
-    for (auto& p : state.discovered_app_paths) p = tmp.path() + "opt/app.exe";
+    for (auto& p : apps.paths) p = tmp.path() + "opt/app.exe";
     music = tmp.make_folder("music/");
     ctx.backgrounds_record = tmp.path() + "record.txt";
   }
@@ -145,13 +147,13 @@ TEST_F(MakeDiscE2E, ADvdAudioDiscEncodesItsTrackWithSurCodeMlp) {
   const std::string saved_xdg = xdg ? xdg : "";
   ::setenv("XDG_CONFIG_HOME", gbk_to_utf8(config).c_str(), 1);
   PlatformPaths paths;
-  paths.home = state.drive_root;
+  paths.home = work.drive_root;
   paths.registry_file = config + "lumarest/registry.sqlite";
   Platform platform(paths);
-  state.app_path(AppKind::SurCodeMlp) = lum::testing::surcode_dir() + "/surcodemlp.exe";
-  SurCodeEncoder mlp(SurCodeContext{state, window.panel, runner, platform});
-  ToolTrackConverter real_converter{runner, mlp, state};
-  DiscMakerContext real{state,  tracks,         window, dialogs,              shell, runner,
+  apps.path(AppKind::SurCodeMlp) = lum::testing::surcode_dir() + "/surcodemlp.exe";
+  SurCodeEncoder mlp(SurCodeContext{work, apps, window.panel, runner, platform});
+  ToolTrackConverter real_converter{runner, mlp, work};
+  DiscMakerContext real{work, apps, command_running,  tracks,         window, dialogs,              shell, runner,
                         probe,  real_converter, copier, disc_test::library(), ctx.backgrounds_record};
 
   tone("six.wav", "5.1", 48000);

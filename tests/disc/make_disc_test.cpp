@@ -33,7 +33,9 @@ const StreamInfo kMlp51 = info("mlp", "5.1", "", "96");
 
 struct MakeDisc : ::testing::Test {
   testing::TempFolder tmp;
-  GlobalState state;
+  WorkPaths work;
+  InstalledApps apps;
+  bool command_running = false;
   std::vector<std::string> tracks;  // the disc's, in order
   disc_test::RecordingDiscWindow window;
   testing::ScriptedDialogs dialogs;
@@ -43,20 +45,20 @@ struct MakeDisc : ::testing::Test {
   disc_test::PlannedConverter converter;
   FileSystemCopier copier;
   std::string out, music, dvdlab, backgrounds, record;
-  DiscMakerContext ctx{state,   tracks,    window, dialogs,   shell, runner,
+  DiscMakerContext ctx{work, apps, command_running,   tracks,    window, dialogs,   shell, runner,
                        probe,   converter, copier, library(), ""};
 
   void SetUp() override {
-    state.drive_root = tmp.make_folder("drive/");
-    state.output_root = out = tmp.make_folder("out/");
+    work.drive_root = tmp.make_folder("drive/");
+    work.output_root = out = tmp.make_folder("out/");
     for (const auto& t : conversion_targets()) tmp.make_folder(std::string("out/") + t.subfolder);
     for (const char* f : {"背景/", "光盘/", "音轨/"}) tmp.make_folder("out/" + G(f));
     music = tmp.make_folder("music/");
     dvdlab = tmp.make_folder("opt/DVDlabPRO/");
     backgrounds = tmp.make_folder("opt/DVDlabPRO/Backgrounds/");
     converter.folder = out + "DTS(DVD)/";
-    for (auto& p : state.discovered_app_paths) p = tmp.path() + "opt/app.exe";
-    state.app_path(AppKind::DvdLabPro) = dvdlab + "DVDlabPRO.exe";
+    for (auto& p : apps.paths) p = tmp.path() + "opt/app.exe";
+    apps.path(AppKind::DvdLabPro) = dvdlab + "DVDlabPRO.exe";
     ctx.backgrounds_record = record = tmp.path() + "backgrounds-record.txt";
   }
   std::string add(const std::string& name, StreamInfo i, const std::string& bytes = "audio") {
@@ -211,7 +213,7 @@ TEST_F(MakeDisc, MissingApplicationsAreWarnedAboutAndTheProjectIsNotOpened) {
   add("a.mlp", kMlp51);
   add("b.dts", kDts51);
   for (const auto& c : cases) {
-    for (auto& p : state.discovered_app_paths) p.clear();
+    for (auto& p : apps.paths) p.clear();
     dialogs.messages.clear();
     shell.opened.clear();
     window.opts.kind = c.kind;

@@ -19,19 +19,21 @@ namespace {
 
 struct DetectE2E : ::testing::Test {
   testing::TempFolder tmp;
-  GlobalState state;
+  WorkPaths work;
+  InstalledApps apps;
+  bool command_running = false;
   MusicList list;
   testing::RecordingWorkPanel panel;
   testing::ScriptedDialogs dialogs;
   testing::RecordingShell shell;
   ToolRunner real;
   doubles::HookedRunner runner{real};
-  CommandContext ctx{state, list, panel, dialogs, shell, runner, ""};
+  CommandContext ctx{work, apps, command_running, list, panel, dialogs, shell, runner, ""};
   std::string music;
 
   void SetUp() override {
-    state.drive_root = tmp.make_folder("drive/");
-    ASSERT_TRUE(media::link_tool_stand_ins(state.tools_folder())) << "build lumarest_tools";
+    work.drive_root = tmp.make_folder("drive/");
+    ASSERT_TRUE(media::link_tool_stand_ins(work.tools_folder())) << "build lumarest_tools";
     music = tmp.make_folder(G("音乐 库/"));
   }
   int add(const std::string& path) {
@@ -81,7 +83,7 @@ TEST_F(DetectE2E, FillsColumnsForCommonSources) {
   EXPECT_EQ(film[2], "2.0");
   EXPECT_EQ(film[6], "48");
   // The CD WAV was a DTSWAV candidate, so Tranzcode was asked too.
-  EXPECT_EQ(runner.texts[1], "\"" + state.tools_folder() + "tranzcode.exe\" \"" + cd + "\" /im");
+  EXPECT_EQ(runner.texts[1], "\"" + work.tools_folder() + "tranzcode.exe\" \"" + cd + "\" /im");
 }
 
 TEST_F(DetectE2E, DtswavShowsTranzcodesFormatAndChannels) {
@@ -95,7 +97,7 @@ TEST_F(DetectE2E, DtswavShowsTranzcodesFormatAndChannels) {
 TEST_F(DetectE2E, ApeEndsStereoAndUnreadableFilesStillFinish) {
   const std::string wav = music + "s.wav", ape = music + "s.ape", bad = music + "bad.wav";
   ASSERT_TRUE(media::make_tone(wav, "stereo", 44100, {"-c:a", "pcm_s16le"}));
-  real.run({state.tools_folder() + "mac.exe", {wav, ape}, " -c3000"}, false);
+  real.run({work.tools_folder() + "mac.exe", {wav, ape}, " -c3000"}, false);
   ASSERT_GT(fs::size_of(ape), 0);
   fs::write_file(bad, std::string(3000, '\x5a'));
   add(ape);

@@ -19,15 +19,17 @@ using testing::RecordingWorkPanel;
 using testing::ScriptedDialogs;
 
 struct DetectFixture : ::testing::Test {
-  GlobalState state;
+  WorkPaths work;
+  InstalledApps apps;
+  bool command_running = false;
   MusicList list;
   RecordingWorkPanel panel;
   ScriptedDialogs dialogs;
   RecordingShell shell;
   ScriptRunner runner;
-  CommandContext ctx{state, list, panel, dialogs, shell, runner, "/prog/"};
+  CommandContext ctx{work, apps, command_running, list, panel, dialogs, shell, runner, "/prog/"};
 
-  DetectFixture() { state.drive_root = "/home/u/"; }
+  DetectFixture() { work.drive_root = "/home/u/"; }
 
   // A row as adding a file leaves it: path, size and extension.
   int add(const std::string& path, bool checked = true) {
@@ -138,11 +140,11 @@ TEST_F(DetectFixture, NoCheckedRowOnlyFlashesThePanel) {
 
 TEST_F(DetectFixture, RefusedWhileAnotherLongCommandRuns) {
   add("/m/a.wav");
-  state.command_running = true;
+  command_running = true;
   detect_music(ctx);
   EXPECT_TRUE(runner.runs.empty());
   EXPECT_EQ(panel.shows, 0);
-  EXPECT_TRUE(state.command_running);
+  EXPECT_TRUE(command_running);
 }
 
 }  // namespace
