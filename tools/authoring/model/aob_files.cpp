@@ -8,8 +8,16 @@ QString aob_file_name(int title_set, int file) {
   return QString("ATS_%1_%2.AOB").arg(title_set, 2, 10, QChar('0')).arg(file);
 }
 
+namespace {
+
+// Sectors written to the files at once: few system calls, little memory.
+constexpr uint32_t kBufferedSectors = 512;
+
+}  // namespace
+
 AobFiles::AobFiles(const QString& folder, int title_set, uint32_t sectors_per_file)
-    : folder_(folder), title_set_(title_set), per_file_(sectors_per_file) {}
+    : folder_(folder), title_set_(title_set), per_file_(sectors_per_file),
+      buffer_(size_t(kBufferedSectors) * kSectorBytes) {}
 
 AobFiles::~AobFiles() { close(); }
 
@@ -18,25 +26,36 @@ bool AobFiles::fail(std::string why) {
   return false;
 }
 
-bool AobFiles::write(const char* sector) {
-  if (!error_.empty()) return false;
-  if (sectors_ % per_file_ == 0) {
-    if (!close()) return false;
-    const int number = static_cast<int>(sectors_ / per_file_) + 1;
-    if (number > kMostAobFiles) return fail("音频超过了一个标题集能放的9个AOB文件");
-    names_.push_back(aob_file_name(title_set_, number));
-    file_ = std::make_unique<QFile>(QDir(folder_).filePath(names_.back()));
-    if (!file_->open(QIODevice::WriteOnly | QIODevice::Truncate))
-      return fail("无法写入 " + names_.back().toStdString());
-  }
-  if (file_->write(sector, kSectorBytes) != kSectorBytes) return fail("写入AOB文件失败（磁盘已满？）");
-  ++sectors_;
+bool AobFiles::open_next_file() {
+  if (!close()) return false;
+  const int number = static_cast<int>(sectors_ / per_file_) + 1;
+  if (number > kMostAobFiles) return fail("音频超过了一个标题集能放的9个AOB文件");
+  names_.push_back(aob_file_name(title_set_, number));
+  file_ = std::make_unique<QFile>(QDir(folder_).filePath(names_.back()));
+  if (!file_->open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
+    return fail("无法写入 " + names_.back().toStdString());
   return true;
+}
+
+bool AobFiles::write_buffered() {
+  const qint64 bytes = qint64(buffered_) * kSectorBytes;
+  buffered_ = 0;
+  if (bytes > 0 && file_->write(buffer_.data(), bytes) != bytes) return fail("写入AOB文件失败（磁盘已满？）");
+  return true;
+}
+
+bool AobFiles::commit() {
+  if (!error_.empty()) return false;
+  // A file is opened with its first sector and written out with its last.
+  if (sectors_ % per_file_ == 0 && !open_next_file()) return false;
+  ++buffered_;
+  ++sectors_;
+  return (buffered_ < kBufferedSectors && sectors_ % per_file_ != 0) || write_buffered();
 }
 
 bool AobFiles::close() {
   if (!file_) return error_.empty();
-  const bool ok = file_->flush();
+  const bool ok = write_buffered() && file_->flush();
   file_->close();
   file_.reset();
   return ok ? error_.empty() : fail("写入AOB文件失败（磁盘已满？）");

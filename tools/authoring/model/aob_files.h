@@ -23,7 +23,10 @@ class AobFiles {
   // `folder`: the AUDIO_TS folder; `sectors_per_file` other than 1 GiB for tests only.
   AobFiles(const QString& folder, int title_set, uint32_t sectors_per_file = kAobFileSectors);
   ~AobFiles();
-  bool write(const char* sector);  // kSectorBytes
+  // The next sector's kSectorBytes, filled in place; commit() then adds
+  // it. Sectors go to the files a run at a time.
+  char* next_sector() { return buffer_.data() + size_t(buffered_) * kSectorBytes; }
+  bool commit();
   bool close();
   uint32_t sectors() const { return sectors_; }
   const std::vector<QString>& names() const { return names_; }
@@ -31,11 +34,16 @@ class AobFiles {
 
  private:
   bool fail(std::string why);
+  bool open_next_file();
+  bool write_buffered();
+
   QString folder_;
   int title_set_;
   uint32_t per_file_;
   uint32_t sectors_ = 0;
   std::unique_ptr<QFile> file_;
+  std::vector<char> buffer_;
+  uint32_t buffered_ = 0;  // sectors in buffer_
   std::vector<QString> names_;
   std::string error_;
 };

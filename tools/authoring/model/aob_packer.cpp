@@ -1,7 +1,7 @@
 #include "aob_packer.h"
 
 #include <algorithm>
-#include <array>
+#include <cstring>
 
 namespace lumauth {
 
@@ -23,13 +23,15 @@ constexpr int64_t kPackTime = (int64_t(kSectorBytes) * 27000000 + kMuxRate * 50 
 constexpr uint16_t kBufferField = 0x4000 | 0x2000 | 10;
 
 
+// Writes a pack into its sector in place.
 class PackBytes {
  public:
+  explicit PackBytes(char* sector) : bytes_(sector) {}
   void u8(unsigned v) { bytes_[at_++] = static_cast<char>(v); }
   void u16(unsigned v) { u8(v >> 8), u8(v); }
   void u24(unsigned v) { u8(v >> 16), u16(v); }
-  void put(std::string_view s) { std::copy(s.begin(), s.end(), bytes_.begin() + at_), at_ += s.size(); }
-  void fill(size_t n, unsigned v) { while (n--) u8(v); }
+  void put(std::string_view s) { std::memcpy(bytes_ + at_, s.data(), s.size()), at_ += s.size(); }
+  void fill(size_t n, unsigned v) { std::memset(bytes_ + at_, static_cast<int>(v), n), at_ += n; }
   void time_stamp(unsigned prefix, int64_t t) {
     const uint64_t v = static_cast<uint64_t>(t) & ((1ull << 33) - 1);
     u8(prefix << 4 | (v >> 29 & 0x0E) | 1);
@@ -47,10 +49,9 @@ class PackBytes {
     u8((ext << 1 & 0xFE) | 1);
   }
   size_t size() const { return at_; }
-  const char* data() const { return bytes_.data(); }
 
  private:
-  std::array<char, kSectorBytes> bytes_{};
+  char* bytes_;
   size_t at_ = 0;
 };
 
@@ -113,7 +114,7 @@ bool AobPacker::write_pack() {
   if (gap < kPaddingHeaderBytes) stuffing += gap, gap = 0;
   const int header_data = (unit_starts ? kTimeStampBytes : 0) + (title_start ? kBufferFieldBytes : 0) + stuffing;
 
-  PackBytes p;
+  PackBytes p(out_.next_sector());
   p.u24(0x000001), p.u8(0xBA);
   p.clock(scr_);
   p.u24(kMuxRate << 2 | 0x03);
@@ -154,7 +155,7 @@ bool AobPacker::write_pack() {
     starts_.pop_front();
   }
   title_start_ = false;
-  return out_.write(p.data());
+  return out_.commit();
 }
 
 }  // namespace lumauth

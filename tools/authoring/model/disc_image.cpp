@@ -120,7 +120,7 @@ std::vector<std::string> image_problems(const AuthoringDisc& disc) {
       problems.push_back(track_name(t) + "：找不到音频文件 " + utf8(t.audio_stored));
       continue;
     }
-    const TrackAudio a = inspect_track_audio(t.audio, disc.kind);
+    const TrackAudio a = inspect_track_audio(t.audio, disc.kind, PlayTime::Skipped);
     if (!a.fits()) problems.push_back(track_name(t) + "：" + a.refusal + " —— " + utf8(t.audio));
     if (t.picture_named && t.picture.empty())
       problems.push_back(track_name(t) + "：找不到图片文件 " + utf8(t.picture_stored));

@@ -67,9 +67,9 @@ std::string fill_simple_manager(const QString& iso, const AudioZoneLayout& layou
   return {};
 }
 
-}  // namespace
-
-ImageResult make_dvd_audio_image(const AuthoringDisc& disc, const ImageRun& run) {
+// The image, with the DVD-Video zone when `with_video` and the disc has no
+// more tracks than DVD-Video titles.
+ImageResult make_image(const AuthoringDisc& disc, const ImageRun& run, bool with_video) {
   AudioZoneLayout layout;
   return make_built_image(
       disc, run, "这些曲目不能放进DVD-Audio，没有生成镜像：",
@@ -78,7 +78,7 @@ ImageResult make_dvd_audio_image(const AuthoringDisc& disc, const ImageRun& run)
         const QString zone = root + "/AUDIO_TS";
         if (!QDir().mkpath(zone)) return not_built("无法写入临时文件夹");
         // The audio zone copies; the video zone encodes, the longer part.
-        const bool video = disc.tracks.size() <= static_cast<size_t>(kMostDvdTitles);
+        const bool video = with_video && disc.tracks.size() <= static_cast<size_t>(kMostDvdTitles);
         const double audio_end = video ? 0.15 : kBuiltImageFilesEnd;
         progress.stage(0.02, audio_end, "正在制作DVD-Audio区（AUDIO_TS）……");
         std::vector<AudioZoneTrack> tracks;
@@ -101,6 +101,16 @@ ImageResult make_dvd_audio_image(const AuthoringDisc& disc, const ImageRun& run)
         return step_done();
       },
       [&](const QString& iso) { return fill_simple_manager(iso, layout); });
+}
+
+}  // namespace
+
+ImageResult make_dvd_audio_image(const AuthoringDisc& disc, const ImageRun& run) {
+  return make_image(disc, run, true);
+}
+
+ImageResult make_dvd_audio_zone_image(const AuthoringDisc& disc, const ImageRun& run) {
+  return make_image(disc, run, false);
 }
 
 }  // namespace lumauth

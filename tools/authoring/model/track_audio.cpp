@@ -111,7 +111,7 @@ std::string refusal_for(const TrackAudio& a, AVCodecID id, uint64_t mask, lum::D
 
 }  // namespace
 
-TrackAudio inspect_track_audio(const std::string& path, lum::DiscKind kind) {
+TrackAudio inspect_track_audio(const std::string& path, lum::DiscKind kind, PlayTime play_time) {
   TrackAudio a;
   lumt::InputContextHolder input = open_media(path);
   if (!input) {
@@ -134,7 +134,7 @@ TrackAudio inspect_track_audio(const std::string& path, lum::DiscKind kind) {
   a.bit_rate = par->bit_rate;
   char layout[64] = {};
   if (av_channel_layout_describe(&par->ch_layout, layout, sizeof layout) > 0) a.layout = layout;
-  a.seconds = duration_of(input.get(), st);
+  if (play_time == PlayTime::Measured) a.seconds = duration_of(input.get(), st);
   if (a.sample_rate <= 0 || a.channels <= 0) {
     a.readable = false;
     a.refusal = "无法读取音频参数";

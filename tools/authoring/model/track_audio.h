@@ -24,14 +24,19 @@ struct TrackAudio {
   int bits = 0;            // PCM, and MLP as it decodes
   long long bit_rate = 0;  // bits per second, 0 when unknown
   std::string layout;      // "5.1(side)", "stereo" ...
-  double seconds = 0;      // play time
+  double seconds = 0;      // play time (0 when skipped)
   std::string refusal;     // UTF-8; empty when the disc can carry it
   AudioCarriage carriage = AudioCarriage::Copy;
   bool fits() const { return readable && refusal.empty(); }
 };
 
+// Whether the play time is found: a raw stream's is counted over its first
+// megabytes, which judging whether a disc can carry it does not need.
+enum class PlayTime { Measured, Skipped };
+
 // Reads the file's first audio stream (GBK path) and judges it for `kind`.
-TrackAudio inspect_track_audio(const std::string& path, lum::DiscKind kind);
+TrackAudio inspect_track_audio(const std::string& path, lum::DiscKind kind,
+                               PlayTime play_time = PlayTime::Measured);
 
 // "1:02:03" or "4:05".
 std::string play_time_text(double seconds);
