@@ -20,7 +20,10 @@ class Progress {
     at(0);
   }
   void at(double fraction);
-  void say(std::string what) { what_ = std::move(what); at(0); }
+  void say(std::string what, double fraction = 0) {
+    what_ = std::move(what);
+    at(fraction);
+  }
 
  private:
   const ImageRun& run_;

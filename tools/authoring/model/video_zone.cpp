@@ -6,7 +6,9 @@
 
 #include "core/encoding.h"
 #include "core/file_ops.h"
+#include "core/job_count.h"
 #include "project/dvd_video_lpcm.h"
+#include "side_by_side.h"
 #include "still_video.h"
 #include "title_writer.h"
 
@@ -52,33 +54,53 @@ ImageResult VideoZone::write(const VideoZoneStages& stages, const std::string& b
   return r;
 }
 
+// Titles are written side by side, each into a file of its own, so the
+// order they end in changes no byte of any. Pictures are loaded and drawn
+// here, one title ahead of its encoding; the bar moves by the sum of the
+// titles' shares, each by its audio's size.
 ImageResult VideoZone::make_titles(double begin, double end) {
+  const size_t count = disc_.tracks.size();
   std::vector<double> sizes;
   double total = 0;
   for (const AuthoringTrack& t : disc_.tracks) {
     sizes.push_back(static_cast<double>(std::max<int64_t>(1, fs::size_of(t.audio))));
     total += sizes.back();
   }
-  double done = 0;
-  for (size_t i = 0; i < disc_.tracks.size(); ++i) {
+  std::vector<std::atomic<double>> done(count);
+  std::vector<TitleResult> results(count);
+  layout_.title_files.resize(count);
+  const auto share_done = [&] {
+    double sum = 0;
+    for (size_t i = 0; i < count; ++i) sum += sizes[i] * done[i].load();
+    return sum / total;
+  };
+  progress_.stage(begin, end, "正在制作曲目的视频标题……");
+  const MakeJob make = [&](size_t i, const std::atomic<bool>& halt) -> Job {
     const AuthoringTrack& t = disc_.tracks[i];
-    const double from = begin + (end - begin) * done / total;
-    done += sizes[i];
-    progress_.stage(from, begin + (end - begin) * done / total, "正在制作" + track_name(t) + "……");
+    progress_.say("正在制作" + track_name(t) + "……", share_done());
     QImage picture;
     if (!t.picture.empty()) picture.load(qpath(t.picture));
     if (picture.isNull()) picture = render_plain_track_picture(qtext(t.label), qtext(t.song_title));
-    StillVideo video(picture);
     TitleRequest request;
     request.audio = t.audio;
     request.carriage = carriages_[i];
-    const QString name = QString("title%1.mpg").arg(t.number, 2, 10, QChar('0'));
-    request.output = lum::from_qstring(work_.path(name));
-    const TitleResult r = write_title(video, request, cancel_, [&](double f) { progress_.at(f); });
-    if (!r.ok) return r.cancelled ? image_failed({}, true) : image_failed(track_name(t) + "：" + r.error);
-    layout_.title_files.push_back(name);
-  }
-  return step_done();
+    layout_.title_files[i] = QString("title%1.mpg").arg(t.number, 2, 10, QChar('0'));
+    request.output = lum::from_qstring(work_.path(layout_.title_files[i]));
+    return [&, i, request, picture = std::move(picture)] {
+      StillVideo video(picture);
+      results[i] = write_title(video, request, halt, [&](double f) { done[i] = f; });
+      done[i] = 1;
+      return results[i].ok;
+    };
+  };
+  if (run_side_by_side(count, lum::job_count(), make, [&] { progress_.at(share_done()); }, cancel_))
+    return step_done();
+  if (cancel_) return image_failed({}, true);
+  // The first title that failed on its own, not halted by another's failure.
+  for (size_t i = 0; i < count; ++i)
+    if (!results[i].ok && !results[i].cancelled)
+      return image_failed(track_name(disc_.tracks[i]) + "：" + results[i].error);
+  return image_failed({}, true);
 }
 
 ImageResult VideoZone::make_menus(const std::string& background_path) {
@@ -139,7 +161,7 @@ ImageResult VideoZone::author_video_ts() {
 }
 
 VideoTitleAudio dvd_lab_title_audio(const AuthoringTrack& track, lum::DiscKind kind) {
-  const TrackAudio a = inspect_track_audio(track.audio, kind);
+  const TrackAudio a = inspect_track_audio(track.audio, kind, PlayTime::Skipped);
   VideoTitleAudio v;
   v.carriage = kind == lum::DiscKind::AudioDvd ? AudioCarriage::Lpcm : AudioCarriage::Copy;
   const bool lpcm = a.carriage == AudioCarriage::Lpcm;
@@ -148,7 +170,7 @@ VideoTitleAudio dvd_lab_title_audio(const AuthoringTrack& track, lum::DiscKind k
 }
 
 VideoTitleAudio dvd_audio_title_audio(const AuthoringTrack& track) {
-  const TrackAudio a = inspect_track_audio(track.audio, lum::DiscKind::DvdAudio);
+  const TrackAudio a = inspect_track_audio(track.audio, lum::DiscKind::DvdAudio, PlayTime::Skipped);
   namespace lpcm = lum::dvd_video_lpcm;
   const int bits = a.bits > 16 ? 24 : 16;  // as the samples decode (MLP of 20 bits in 24)
   if (a.channels <= 2 && lpcm::is_carried_rate(a.sample_rate) && lpcm::fits(a.sample_rate, a.channels, bits))
