@@ -77,9 +77,11 @@ bool MlpReader::fail(std::string why) {
 bool MlpReader::open() {
   if (!file_.open(QIODevice::ReadOnly)) return fail("无法读取MLP文件");
   size_ = file_.size();
+  // The format only, at first: every track is opened before any is packed.
+  buffer_.resize(kUnitHeaderBytes + kMajorSyncBytes);
+  const bool whole_head = fill(buffer_.size());
   buffer_.resize(kBufferBytes);
-  if (!fill(kUnitHeaderBytes + kMajorSyncBytes))
-    return fail("MLP文件太短，不是完整的MLP音频");
+  if (!whole_head) return fail("MLP文件太短，不是完整的MLP音频");
   const std::string_view head(buffer_.data() + begin_, end_ - begin_);
   if (!read_major_sync(head, format_)) {
     if (head.size() >= 8 && byte(head, 7) == 0xBA) return fail("这是TrueHD音频，DVD-Audio只能放MLP");

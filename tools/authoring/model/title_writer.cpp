@@ -75,7 +75,8 @@ class TitleMux {
     if (lpcm_) {
       const AVCodec* dec = avcodec_find_decoder(in_st_->codecpar->codec_id);
       decoder_.reset(dec ? avcodec_alloc_context3(dec) : nullptr);
-      if (!decoder_ || avcodec_parameters_to_context(decoder_.get(), in_st_->codecpar) < 0 ||
+      decoded_.reset(av_frame_alloc());
+      if (!decoder_ || !decoded_ || avcodec_parameters_to_context(decoder_.get(), in_st_->codecpar) < 0 ||
           avcodec_open2(decoder_.get(), dec, nullptr) < 0)
         return error("无法解读音频");
     }
@@ -122,7 +123,8 @@ class TitleMux {
     if (swr_init(swr) < 0) return error("无法转换采样率");
     fifo_.reset(av_audio_fifo_alloc(encoder_->sample_fmt, encoder_->ch_layout.nb_channels, 4096));
     enc_frame_.reset(av_frame_alloc());
-    if (!fifo_ || !enc_frame_) return error("内存不足");
+    converted_.reset(av_frame_alloc());
+    if (!fifo_ || !enc_frame_ || !converted_) return error("内存不足");
     return true;
   }
 
@@ -285,13 +287,26 @@ class TitleMux {
 
   bool decode(AVPacket* pkt) {
     if (avcodec_send_packet(decoder_.get(), pkt) < 0) return error("WAV音频解读失败");
-    lumt::FrameHolder f(av_frame_alloc());
-    if (!f) return error("内存不足");
-    while (avcodec_receive_frame(decoder_.get(), f.get()) == 0) {
+    AVFrame* f = decoded_.get();
+    while (avcodec_receive_frame(decoder_.get(), f) == 0) {
       if (!queue(f->extended_data, f->nb_samples)) return false;
-      av_frame_unref(f.get());
+      av_frame_unref(f);
     }
     return encode_fifo(false);
+  }
+
+  // `frame` with room for `samples` of the encoder's format, its buffer
+  // kept from call to call while it is large enough (`exact`: as large)
+  // and no one else holds it.
+  bool frame_for(AVFrame* frame, int samples, bool exact) {
+    const bool fits = exact ? frame->nb_samples == samples : frame->nb_samples >= samples;
+    if (frame->buf[0] && fits) return av_frame_make_writable(frame) >= 0;
+    av_frame_unref(frame);
+    frame->nb_samples = samples;
+    frame->format = encoder_->sample_fmt;
+    frame->sample_rate = rate_;
+    return av_channel_layout_copy(&frame->ch_layout, &encoder_->ch_layout) >= 0 &&
+           av_frame_get_buffer(frame, 0) >= 0;
   }
 
   // Decoded samples into the encoder's queue, converted when it is AC3's
@@ -304,16 +319,11 @@ class TitleMux {
     }
     const int room = swr_get_out_samples(swr_.get(), samples);
     if (room <= 0) return true;
-    av_frame_unref(enc_frame_.get());
-    enc_frame_->nb_samples = room;
-    enc_frame_->format = encoder_->sample_fmt;
-    if (av_channel_layout_copy(&enc_frame_->ch_layout, &encoder_->ch_layout) < 0 ||
-        av_frame_get_buffer(enc_frame_.get(), 0) < 0)
-      return error("内存不足");
-    const int got = swr_convert(swr_.get(), enc_frame_->extended_data, room, const_cast<const uint8_t**>(data),
+    if (!frame_for(converted_.get(), room, false)) return error("内存不足");
+    const int got = swr_convert(swr_.get(), converted_->extended_data, room, const_cast<const uint8_t**>(data),
                                 samples);
     if (got < 0) return error("采样率转换失败");
-    if (av_audio_fifo_write(fifo_.get(), reinterpret_cast<void**>(enc_frame_->extended_data), got) < got)
+    if (av_audio_fifo_write(fifo_.get(), reinterpret_cast<void**>(converted_->extended_data), got) < got)
       return error("内存不足");
     return true;
   }
@@ -344,13 +354,7 @@ class TitleMux {
            (last && av_audio_fifo_size(fifo_.get()) > 0)) {
       const int have = std::min(size, av_audio_fifo_size(fifo_.get()));
       const int n = small_last ? have : size;
-      av_frame_unref(enc_frame_.get());
-      enc_frame_->nb_samples = n;
-      enc_frame_->format = encoder_->sample_fmt;
-      enc_frame_->sample_rate = rate_;
-      if (av_channel_layout_copy(&enc_frame_->ch_layout, &encoder_->ch_layout) < 0 ||
-          av_frame_get_buffer(enc_frame_.get(), 0) < 0)
-        return error("内存不足");
+      if (!frame_for(enc_frame_.get(), n, true)) return error("内存不足");
       if (n > have)
         av_samples_set_silence(enc_frame_->extended_data, have, n - have,
                                encoder_->ch_layout.nb_channels, encoder_->sample_fmt);
@@ -393,6 +397,8 @@ class TitleMux {
   lumt::FifoHolder fifo_;
   SwrHolder swr_;
   lumt::FrameHolder enc_frame_;
+  lumt::FrameHolder converted_;  // the converter's output, before the queue
+  lumt::FrameHolder decoded_;
   lumt::PacketHolder packet_;
   lumt::OutputContextHolder out_;
   AVStream* vst_ = nullptr;
