@@ -1,8 +1,8 @@
 #include "job_count.h"
 
 #include <QThread>
-#include <algorithm>
 #include <QtGlobal>
+#include <algorithm>
 
 namespace lum {
 

@@ -40,7 +40,8 @@ bool AobFiles::open_next_file() {
 bool AobFiles::write_buffered() {
   const qint64 bytes = qint64(buffered_) * kSectorBytes;
   buffered_ = 0;
-  if (bytes > 0 && file_->write(buffer_.data(), bytes) != bytes) return fail("写入AOB文件失败（磁盘已满？）");
+  if (bytes > 0 && file_->write(buffer_.data(), bytes) != bytes)
+    return fail("写入AOB文件失败（磁盘已满？）");
   return true;
 }
 

@@ -56,7 +56,7 @@ ImageResult VideoZone::write(const VideoZoneStages& stages, const std::string& b
 
 // Titles are written side by side, each into a file of its own, so the
 // order they end in changes no byte of any. Pictures are loaded and drawn
-// here, one title ahead of its encoding; the bar moves by the sum of the
+// on this thread as each title starts; the bar moves by the sum of the
 // titles' shares, each by its audio's size.
 ImageResult VideoZone::make_titles(double begin, double end) {
   const size_t count = disc_.tracks.size();
