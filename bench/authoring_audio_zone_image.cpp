@@ -16,7 +16,8 @@ int main(int argc, char** argv) {
   }
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QGuiApplication app(argc, argv);
-  const lumauth::OpenResult opened = lumauth::open_authoring_disc(lum::utf8_to_gbk(argv[1]), lum::ProjectFamily::DiscWelder);
+  const lumauth::OpenResult opened =
+      lumauth::open_authoring_disc(lum::utf8_to_gbk(argv[1]), lum::ProjectFamily::DiscWelder);
   if (!opened.disc) {
     std::fprintf(stderr, "%s\n", opened.error.c_str());
     return 1;
