@@ -1,4 +1,4 @@
-#include "job_count.h"
+#include "core/job_count.h"
 
 #include <QThread>
 #include <QtGlobal>
