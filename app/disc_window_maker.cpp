@@ -59,8 +59,8 @@ void make_disc_from_window(DiscWindow& window, ISurCodeEncoder& surcode,
   const CommandContext& c = window.context();
   StopOnClose stop(window, c);
   DiscWindowMaker view(window);
-  ToolTrackProbe probe(c.runner, c.paths.tools_folder());
-  ToolTrackConverter converter(c.runner, surcode, c.paths);
+  ToolTrackProbe probe(c.paths.tools_folder());
+  ToolTrackConverter converter(surcode, c.paths);
   FileSystemCopier copier;
   DiscMakerContext ctx{c.paths,    c.apps,    c.command_running, window.track_paths(),
                        view,       c.dialogs, c.shell,           c.runner,

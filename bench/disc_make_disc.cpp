@@ -201,8 +201,8 @@ void BM_Make99TrackDiscOfCompliantFiles(benchmark::State& state) {
     NoShell shell;
     TimedRunner runner;
     lum::UnavailableSurCodeEncoder surcode;
-    lum::ToolTrackProbe probe(runner, work.tools_folder());
-    lum::ToolTrackConverter converter(runner, surcode, work);
+    lum::ToolTrackProbe probe(work.tools_folder());
+    lum::ToolTrackConverter converter(surcode, work);
     TimedCopier copier;
     lum::DiscMakerContext ctx{work, apps, command_running,     tracks,    window, dialogs,
                               shell,  runner,    probe,  converter,

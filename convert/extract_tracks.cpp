@@ -1,15 +1,18 @@
 #include "convert/extract_tracks.h"
 
-#include <algorithm>
+#include <memory>
+#include <set>
 
 #include "convert/encoder_leftovers.h"
 #include "convert/list_column.h"
 #include "convert/tool_commands.h"
 #include "core/encoding.h"
 #include "core/file_ops.h"
+#include "core/job_pool.h"
 #include "core/long_command.h"
 #include "core/output_tree.h"
-#include "core/progress_feed.h"
+#include "core/row_labels.h"
+#include "core/run_progress.h"
 #include "core/track_title.h"
 #include "musiclist/empty_list.h"
 #include "musiclist/open_or_tell.h"
@@ -20,11 +23,89 @@
 namespace lum {
 
 namespace {
+
 bool list_holds(const MusicList& list, const std::string& path) {
   for (int r = 0; r < list.row_count(); ++r)
     if (list.cell(r, kColPath) == path) return true;
   return false;
 }
+
+// One row's chain, on a worker: the probes, then eac3to's split, or
+// Tranzcode's and its files renamed. True unless 停止 came during it.
+bool extract_row(IToolRunner& runner, const std::string& tools, const std::string& path,
+                 const std::string& tracks, const std::string& title) {
+  StreamInfo info;
+  const StopDuring stop(runner);
+  probe_with_eac3to(runner, tools, path, info);
+  const bool dtswav = !stop.happened() && is_dtswav_candidate(path, info) &&
+                      probe_with_tranzcode(runner, tools, path, info);
+  if (stop.happened()) {
+    // Stopped during a probe: no tool has written anything yet.
+  } else if (dtswav) {
+    runner.run(dtswav_track_extraction_command(tools, path, tracks, title), false);
+    for (int c = 0; c < 6; ++c)
+      fs::move_file(tracks + title + "-" + kTranzcodeChannelNames[c] + ".wav",
+                    tracks + title + "." + kChannelNames[c] + ".wav");
+  } else {
+    runner.run(track_extraction_command(tools, path, tracks, title), false);
+  }
+  return !stop.happened();
+}
+
+class ExtractionRun {
+ public:
+  ExtractionRun(CommandContext& ctx, JobPool& pool, const std::string& tracks, int count)
+      : ctx_(ctx), list_(ctx.list), pool_(pool), tracks_(tracks), progress_(ctx.panel, count),
+        labels_(ctx.panel, RowLabels::WhenIdle::KeepText) {}
+
+  // In row order on the interface thread; the tools go to the pool.
+  void start_row(int row) {
+    const std::string path = list_.cell(row, kColPath);
+    const std::string title = track_title_from_path(path, false);
+    // Two rows of one title write the same files: one after the other.
+    while (titles_in_work_.count(title) > 0) pool_.wait_for_any();
+    while (pool_.full()) pool_.wait_for_any();
+    if (ctx_.runner.stop_requested() || row >= list_.row_count()) return;
+
+    const int slot = pool_.free_slot();
+    progress_.started(row, slot);
+    list_.set_cell(row, kColStatus, G("提取音轨…"));
+    labels_.say(row, G("正提取 ") + title + G(" 音轨数据……"));
+    titles_in_work_.insert(title);
+    auto whole = std::make_shared<bool>(false);
+    pool_.start(
+        [whole, path, title, tools = ctx_.paths.tools_folder(), tracks = tracks_](IToolRunner& runner, int) {
+          *whole = extract_row(runner, tools, path, tracks, title);
+        },
+        [this, slot](int percent) { progress_.advanced(slot, percent); },
+        [this, row, slot, title, whole] {
+          progress_.finished(slot);
+          titles_in_work_.erase(title);
+          if (!*whole) remove_speaker_files(title);
+          if (row < list_.row_count()) list_.set_cell(row, kColStatus, G(*whole ? "提取完成！" : "转换失败！"));
+          labels_.row_ended(row);
+        });
+  }
+
+ private:
+  // Stopped half-way: none of the track's speaker files is kept (but never a
+  // music file of the list that happens to bear such a name).
+  void remove_speaker_files(const std::string& title) {
+    for (int c = 0; c < 6; ++c)
+      for (const std::string& name : {tracks_ + title + "." + kChannelNames[c] + ".wav",
+                                      tracks_ + title + "-" + kTranzcodeChannelNames[c] + ".wav"})
+        if (!list_holds(list_, name)) fs::remove_file(name);
+  }
+
+  CommandContext& ctx_;
+  MusicList& list_;
+  JobPool& pool_;
+  const std::string tracks_;
+  RunProgress progress_;
+  RowLabels labels_;
+  std::set<std::string> titles_in_work_;
+};
+
 }  // namespace
 
 void extract_tracks(CommandContext& ctx) {
@@ -35,55 +116,20 @@ void extract_tracks(CommandContext& ctx) {
   clear_list_column(list, kColStatus);
   if (!list_has_music_or_say_so(list, ctx.dialogs)) return;
   const std::string tracks = output_tree::folder(ctx.paths.output_root, output_tree::kTracks);
-  const std::string tools = ctx.paths.tools_folder();
   const TextFileSweep leftovers({tracks});
-  IToolRunner& runner = ctx.runner;
-  runner.clear_stop();
-  ProgressFeed feed(ctx.runner, ctx.panel);
+  ctx.runner.clear_stop();
   ctx.panel.show();
 
   const int rows = list.row_count();
-  int count = 0, index = 0;
+  int count = 0;
   for (int row = 0; row < rows; ++row) count += list.is_checked(row) ? 1 : 0;
+  JobPool pool(ctx.runner, job_count());
+  ExtractionRun run(ctx, pool, tracks, count);
   for (int row = 0; row < rows; ++row) {
-    if (row >= list.row_count()) break;
-    if (list.is_checked(row)) {
-      ctx.panel.begin_row(row, ++index, std::max(count, index));
-      const std::string path = list.cell(row, kColPath);
-      list.set_cell(row, kColStatus, G("提取音轨…"));
-      const std::string title = track_title_from_path(path, false);
-      ctx.panel.set_text(G("正提取 ") + title + G(" 音轨数据……"));
-      ctx.panel.process_events();
-
-      StreamInfo info;
-      const StopDuring stop(runner);
-      probe_with_eac3to(runner, tools, path, info);
-      bool dtswav = !stop.happened() && is_dtswav_candidate(path, info) &&
-                    probe_with_tranzcode(runner, tools, path, info);
-      if (stop.happened()) {
-        // Stopped during a probe: no tool has written anything yet.
-      } else if (dtswav) {
-        runner.run(dtswav_track_extraction_command(tools, path, tracks, title), false);
-        for (int c = 0; c < 6; ++c)
-          fs::move_file(tracks + title + "-" + kTranzcodeChannelNames[c] + ".wav",
-                        tracks + title + "." + kChannelNames[c] + ".wav");
-      } else {
-        runner.run(track_extraction_command(tools, path, tracks, title), false);
-      }
-      if (stop.happened()) {
-        // Stopped half-way: none of the track's speaker files is kept (but
-        // never a music file of the list that happens to bear such a name).
-        for (int c = 0; c < 6; ++c)
-          for (const std::string& name : {tracks + title + "." + kChannelNames[c] + ".wav",
-                                          tracks + title + "-" + kTranzcodeChannelNames[c] + ".wav"})
-            if (!list_holds(list, name)) fs::remove_file(name);
-        list.set_cell(row, kColStatus, G("转换失败！"));
-        break;
-      }
-      list.set_cell(row, kColStatus, G("提取完成！"));
-    }
-    if (runner.stop_requested()) break;
+    if (ctx.runner.stop_requested() || row >= list.row_count()) break;
+    if (list.is_checked(row)) run.start_row(row);
   }
+  pool.wait_for_all();
 
   leftovers.sweep();
   ctx.panel.hide();

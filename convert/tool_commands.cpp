@@ -17,6 +17,11 @@ constexpr const char* kDownmix = " -downDpl -mixlfe -phaseShift";
 
 }  // namespace
 
+std::string temp_wav_name(int slot) {
+  if (slot <= 0) return kTempWavName;
+  return "Music_temp" + std::to_string(slot + 1) + ".wav";
+}
+
 EncoderSteps encoder_steps(const std::string& tools, const ConversionTarget& target,
                            const std::string& source, const std::string& target_folder,
                            const std::string& title, double channel_count,

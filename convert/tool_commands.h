@@ -17,6 +17,10 @@ inline constexpr const char* kTranzcodeChannelNames[6] = {"FL", "FR", "SL", "SR"
 
 // The temporary WAV a pre-step decodes APE and DTSWAV sources into.
 inline constexpr const char* kTempWavName = "Music_temp.wav";
+// The temporary WAV's name for the job in the pool's place `slot`: jobs
+// that run at the same time each have their own (kTempWavName for the first,
+// "Music_temp2.wav" for the second, ...).
+std::string temp_wav_name(int slot);
 
 // The encoder steps of a target for source `source` and title `title`,
 // writing into `target_folder`. `intermediate` is the stereo WAV that the

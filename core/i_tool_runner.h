@@ -1,5 +1,7 @@
 #pragma once
+#include <atomic>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "core/tool_command.h"
@@ -28,6 +30,11 @@ class IToolRunner {
   // Ends the running tool and whatever it started, at once; its run then
   // returns, ended as Stopped. Nothing happens when no tool runs.
   virtual void stop_running_tool() {}
+  // A runner of the same kind for a worker thread of the job pool, used
+  // there while this one serves the interface thread; null when this runner
+  // cannot work off the interface thread (the pool then runs its jobs one at
+  // a time, here, with this runner).
+  virtual std::unique_ptr<IToolRunner> make_worker_runner() { return nullptr; }
 
   // 停止: ends the running tool, and is remembered until the next command
   // clears it, so that a command stops before its next row also when the
@@ -35,13 +42,19 @@ class IToolRunner {
   void request_stop() {
     stop_requested_ = true;
     stop_running_tool();
+    if (stop_listener_) stop_listener_();
   }
   bool stop_requested() const { return stop_requested_; }
   // Every command starts with no stop pending.
   void clear_stop() { stop_requested_ = false; }
+  // Told of each stop request, after the runner's own tool was ended: the job
+  // pool ends its workers' tools too. Empty: nobody.
+  void set_stop_listener(std::function<void()> listener) { stop_listener_ = std::move(listener); }
 
  private:
-  bool stop_requested_ = false;
+  // Set on the interface thread, read by the pool's workers.
+  std::atomic<bool> stop_requested_ = false;
+  std::function<void()> stop_listener_;
 };
 
 // Whether 停止 came during a stretch of work, such as one row's tools. A stop

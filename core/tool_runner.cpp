@@ -64,9 +64,11 @@ void apply_zero_rule(std::string& out, size_t from) {
   out.resize(write);
 }
 
+}  // namespace
+
 // What becomes of the tool's output: progress lines go to the listener, the
 // rest to the captured text (when captured).
-struct Intake {
+struct ToolRunner::Intake {
   bool capture;
   std::string& out;
   ProgressLineFilter filter;
@@ -87,8 +89,10 @@ struct Intake {
   }
 };
 
+namespace {
+
 // Reads what the pipe holds now. Returns false at end of file.
-bool drain(int fd, Intake& intake) {
+bool drain(int fd, ToolRunner::Intake& intake) {
   static thread_local std::vector<char> buf(1 << 20);
   for (;;) {
     ssize_t n = ::read(fd, buf.data(), buf.size());
@@ -132,32 +136,11 @@ int open_pidfd(pid_t pid) {
 #endif
 }
 
-// True when the child is gone; `end` then says how it ended.
-bool child_exited(pid_t pid, ToolEnd& end) {
-  int status = 0;
-  pid_t r = ::waitpid(pid, &status, WNOHANG);
-  if (r == pid) end = ToolEnd::from_wait_status(status);
-  return r == pid || (r < 0 && errno == ECHILD);
-}
-
-ToolEnd wait_for(pid_t pid) {
-  int status = 0;
-  pid_t r;
-  while ((r = ::waitpid(pid, &status, 0)) < 0 && errno == EINTR) {
+// Waits, without reaping it, until the child has ended.
+void wait_for_end(pid_t pid) {
+  siginfo_t info{};
+  while (::waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOWAIT) < 0 && errno == EINTR) {
   }
-  return r == pid ? ToolEnd::from_wait_status(status) : ToolEnd{};
-}
-
-// Without an application object (a console test, a tool) there are no events
-// to pump: wait with poll instead.
-ToolEnd wait_without_events(int read_fd, pid_t pid, Intake& intake) {
-  bool open = true;
-  while (open) {
-    pollfd p{read_fd, POLLIN, 0};
-    ::poll(&p, 1, -1);
-    open = drain(read_fd, intake);
-  }
-  return wait_for(pid);
 }
 
 }  // namespace
@@ -177,80 +160,129 @@ ToolResult ToolRunner::execute(const ToolCommand& command, bool capture) {
   write_end.reset();  // the pipe ends when the child and its children are gone
   if (pid < 0) return {};
   ::fcntl(read_end.get(), F_SETFL, ::fcntl(read_end.get(), F_GETFL) | O_NONBLOCK);
+  {
+    std::lock_guard lock(child_mutex_);
+    child_ = pid;
+  }
+  // A worker's stop may have come between the job's start and the spawn.
+  if (waiting_ == Waiting::Blocking && stop_requested()) stop_running_tool();
 
   ToolResult result;
-  std::string& out = result.output;
-  Intake intake{capture, out, {}, listener_};
-  if (!QCoreApplication::instance()) {
-    result.end = wait_without_events(read_end.get(), pid, intake);
-    intake.end();
-    if (result.end.killed()) remove_unfinished_outputs(command, pid);
-    return result;
+  Intake intake{capture, result.output, {}, listener_};
+  const bool with_events = waiting_ == Waiting::WithEvents && QCoreApplication::instance();
+  result.end = with_events ? wait_with_events(read_end.get(), pid, intake)
+                           : wait_blocking(read_end.get(), pid, intake);
+  intake.end();
+  {
+    // The stop is told here, where the tool was ended, whatever signal it took.
+    std::lock_guard lock(child_mutex_);
+    if (stopping_ && result.end.kind == ToolEnd::Kind::Signalled)
+      result.end = ToolEnd::stopped(result.end.code);
+    stopping_ = false;
   }
-  child_ = pid;
+  if (result.end.killed()) remove_unfinished_outputs(command, pid);
+  return result;
+}
 
+ToolEnd ToolRunner::reap(pid_t pid) {
+  std::lock_guard lock(child_mutex_);
+  int status = 0;
+  pid_t r;
+  while ((r = ::waitpid(pid, &status, WNOHANG)) < 0 && errno == EINTR) {
+  }
+  if (r == 0) return {};  // still running: only when asked too early
+  child_ = -1;
+  return r == pid ? ToolEnd::from_wait_status(status) : ToolEnd{};
+}
+
+ToolEnd ToolRunner::wait_blocking(int read_fd, pid_t pid, Intake& intake) {
+  Fd pidfd(open_pidfd(pid));
+  bool pipe_open = true;
+  for (;;) {
+    // A negative descriptor is passed over by poll.
+    pollfd p[2] = {{pipe_open ? read_fd : -1, POLLIN, 0}, {pidfd.get(), POLLIN, 0}};
+    if (::poll(p, 2, -1) < 0 && errno != EINTR) break;
+    if (pipe_open && p[0].revents) pipe_open = drain(read_fd, intake);
+    // The child is gone; a grandchild may still hold the pipe open.
+    if (p[1].revents) break;
+    // No process descriptor: the pipe's end is the best sign we have.
+    if (pidfd.get() < 0 && !pipe_open) break;
+  }
+  if (pipe_open) drain(read_fd, intake);
+  wait_for_end(pid);
+  return reap(pid);
+}
+
+ToolEnd ToolRunner::wait_with_events(int read_fd, pid_t pid, Intake& intake) {
   Fd pidfd(open_pidfd(pid));
   QEventLoop loop;
   bool pipe_open = true;
   bool exited = false;
+  ToolEnd end;
   auto finish_if_done = [&] {
     if (!exited && pidfd.get() < 0 && !pipe_open) {
       // No process descriptor: the pipe's end is the best sign we have.
-      result.end = wait_for(pid);
+      wait_for_end(pid);
+      end = reap(pid);
       exited = true;
-      child_ = -1;
     }
     if (exited) {
       // The child is gone: take what the pipe still holds and stop, even if
       // a grandchild keeps its copy of the pipe open.
-      if (pipe_open) pipe_open = drain(read_end.get(), intake);
+      if (pipe_open) pipe_open = drain(read_fd, intake);
       loop.quit();
     }
   };
 
-  QSocketNotifier pipe_notifier(read_end.get(), QSocketNotifier::Read);
+  QSocketNotifier pipe_notifier(read_fd, QSocketNotifier::Read);
   QObject::connect(&pipe_notifier, &QSocketNotifier::activated, [&] {
-    pipe_open = drain(read_end.get(), intake);
+    pipe_open = drain(read_fd, intake);
     if (!pipe_open) pipe_notifier.setEnabled(false);
     finish_if_done();
   });
 
   std::unique_ptr<QSocketNotifier> exit_notifier;
+  auto child_gone = [&] {
+    pollfd p{pidfd.get(), POLLIN, 0};
+    return ::poll(&p, 1, 0) > 0;
+  };
   if (pidfd.get() >= 0) {
     exit_notifier = std::make_unique<QSocketNotifier>(pidfd.get(), QSocketNotifier::Read);
     QObject::connect(exit_notifier.get(), &QSocketNotifier::activated, [&] {
       exit_notifier->setEnabled(false);
-      exited = child_exited(pid, result.end);
-      if (exited) child_ = -1;
+      end = reap(pid);
+      exited = true;
       finish_if_done();
     });
   }
 
   // The child may have finished before the notifiers were set up.
-  if (pidfd.get() >= 0 && child_exited(pid, result.end)) {
+  if (pidfd.get() >= 0 && child_gone()) {
+    end = reap(pid);
     exited = true;
-    child_ = -1;
-    pipe_open = drain(read_end.get(), intake);
+    pipe_open = drain(read_fd, intake);
   }
   if (!exited) loop.exec();
-  if (!exited) child_exited(pid, result.end);
-  child_ = -1;
-  intake.end();
-  // The stop is told here, where the tool was ended, whatever signal it took.
-  if (stopping_ && result.end.kind == ToolEnd::Kind::Signalled)
-    result.end = ToolEnd::stopped(result.end.code);
-  stopping_ = false;
-  if (result.end.killed()) remove_unfinished_outputs(command, pid);
-  return result;
+  if (!exited) {
+    end = reap(pid);
+    std::lock_guard lock(child_mutex_);
+    child_ = -1;
+  }
+  return end;
 }
 
 void ToolRunner::set_progress_listener(std::function<void(int percent)> listener) {
   listener_ = std::move(listener);
 }
 
+std::unique_ptr<IToolRunner> ToolRunner::make_worker_runner() {
+  return std::make_unique<ToolRunner>(Waiting::Blocking);
+}
+
 void ToolRunner::stop_running_tool() {
   // Until the tool has been waited for, its number names its group and no
   // other process can have it.
+  std::lock_guard lock(child_mutex_);
   if (child_ > 0) {
     stopping_ = true;
     ::kill(-child_, SIGKILL);

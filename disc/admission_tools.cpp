@@ -7,21 +7,21 @@
 
 namespace lum {
 
-StreamInfo ToolTrackProbe::probe(const std::string& path) {
+StreamInfo ToolTrackProbe::probe(IToolRunner& runner, const std::string& path) {
   StreamInfo info;
-  probe_with_eac3to(runner_, tools_folder_, path, info);
+  probe_with_eac3to(runner, tools_folder_, path, info);
   return info;
 }
 
-bool ToolTrackProbe::probe_dtswav(const std::string& path, StreamInfo& info) {
-  return probe_with_tranzcode(runner_, tools_folder_, path, info);
+bool ToolTrackProbe::probe_dtswav(IToolRunner& runner, const std::string& path, StreamInfo& info) {
+  return probe_with_tranzcode(runner, tools_folder_, path, info);
 }
 
-std::string ToolTrackConverter::convert(const std::string& source, TargetId target,
-                                        bool is_dtswav, long long sample_rate_hz, int channels,
-                                        SoundType sound) {
-  return convert_track_for_disc(runner_, surcode_, paths_, source, target, is_dtswav,
-                                sample_rate_hz, channels, sound);
+std::string ToolTrackConverter::convert(IToolRunner& runner, int number, const std::string& source,
+                                        TargetId target, bool is_dtswav, long long sample_rate_hz,
+                                        int channels, SoundType sound) {
+  return convert_track_for_disc(runner, surcode_, paths_, DiscConversion{source, number},
+                                target, is_dtswav, sample_rate_hz, channels, sound);
 }
 
 bool FileSystemCopier::copy(const std::string& from, const std::string& to) {

@@ -15,25 +15,23 @@ namespace lum {
 
 class ToolTrackProbe : public ITrackProbe {
  public:
-  ToolTrackProbe(IToolRunner& runner, std::string tools_folder)
-      : runner_(runner), tools_folder_(std::move(tools_folder)) {}
-  StreamInfo probe(const std::string& path) override;
-  bool probe_dtswav(const std::string& path, StreamInfo& info) override;
+  explicit ToolTrackProbe(std::string tools_folder) : tools_folder_(std::move(tools_folder)) {}
+  StreamInfo probe(IToolRunner& runner, const std::string& path) override;
+  bool probe_dtswav(IToolRunner& runner, const std::string& path, StreamInfo& info) override;
 
  private:
-  IToolRunner& runner_;
   std::string tools_folder_;
 };
 
 class ToolTrackConverter : public ITrackConverter {
  public:
-  ToolTrackConverter(IToolRunner& runner, ISurCodeEncoder& surcode, const WorkPaths& paths)
-      : runner_(runner), surcode_(surcode), paths_(paths) {}
-  std::string convert(const std::string& source, TargetId target, bool is_dtswav,
-                      long long sample_rate_hz, int channels, SoundType sound) override;
+  ToolTrackConverter(ISurCodeEncoder& surcode, const WorkPaths& paths)
+      : surcode_(surcode), paths_(paths) {}
+  std::string convert(IToolRunner& runner, int number, const std::string& source, TargetId target,
+                      bool is_dtswav, long long sample_rate_hz, int channels,
+                      SoundType sound) override;
 
  private:
-  IToolRunner& runner_;
   ISurCodeEncoder& surcode_;
   const WorkPaths& paths_;
 };

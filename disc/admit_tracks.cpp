@@ -1,13 +1,15 @@
 #include "disc/admit_tracks.h"
 
 #include "core/encoding.h"
+#include "core/job_pool.h"
+#include "core/run_progress.h"
 #include "core/file_ops.h"
 #include "core/gbk_text.h"
 #include "core/paths.h"
 #include "core/track_title.h"
 #include "disc/disc_folder.h"
 #include "disc/disc_format.h"
-#include "probe/tranzcode_report.h"
+#include "disc/track_preparation.h"
 #include "project/fit_to_placeholder.h"
 #include "project/template_placeholders.h"
 
@@ -32,6 +34,15 @@ DiscTrack disc_track_for(DiscKind kind, int number, const std::string& source_pa
 
 namespace {
 
+// One track's job and what it found, once it has ended.
+struct TrackInWork {
+  std::string title;
+  std::vector<std::string> texts;  // its status texts, shown when its turn comes
+  size_t shown = 0;                // how many of them have been shown
+  PreparedTrack prepared;
+  bool ended = false;
+};
+
 class AdmissionRun {
  public:
   AdmissionRun(const DiscOptions& options, const std::string& disc_folder, int capacity,
@@ -39,16 +50,35 @@ class AdmissionRun {
       : options_(options),
         kind_(disc_kind_info(options.kind)),
         kind_name_(G(kind_.kind_name)),
-        format_word_(disc_format_word(options.kind)),
         disc_folder_(disc_folder),
         capacity_(capacity),
-        tools_(tools) {}
+        tools_(tools),
+        preparation_{options, tools.probe, tools.converter, tools.stop_requested, {}} {}
 
   Admission run(const std::vector<std::string>& paths) {
     const int count = static_cast<int>(paths.size());
-    for (int i = 0; i < count && !stopped(); ++i) {
-      tools_.panel.begin_row(i, i + 1, count);
-      if (!admit(paths[i])) {
+    // SurCode MLP is one application window: its conversions go one by one.
+    JobPool pool(tools_.runner, kind_.track_target == TargetId::Mlp ? 1 : job_count());
+    RunProgress progress(tools_.panel, count);
+    pool_ = &pool;
+    progress_ = &progress;
+    work_.resize(paths.size());
+    int i = 0;
+    for (; i < count && !stopped(); ++i) {
+      turn_ = i;
+      TrackInWork& w = work_[static_cast<size_t>(i)];
+      show_texts(w);
+      // Up to one job per place ahead of the track whose turn it is.
+      while (!w.ended && !stopped()) {
+        if (started_ < count && started_ < i + pool.size() && !pool.full())
+          start(paths, started_++);
+        else
+          pool.wait_for_any();
+      }
+      if (stopped()) break;
+      const bool go_on = admit(paths[static_cast<size_t>(i)], w);
+      progress.finished(i);
+      if (!go_on) {
         leave_rest(paths, i + 1, end_reason_);
         break;
       }
@@ -61,6 +91,7 @@ class AdmissionRun {
         break;
       }
     }
+    drop_work_ahead();
     if (stopped()) result_.left_out.clear();
     result_.total_bytes = total_bytes_;
     return std::move(result_);
@@ -73,7 +104,49 @@ class AdmissionRun {
     tools_.panel.process_events();
   }
 
+  // What the track has said that was not shown yet.
+  void show_texts(TrackInWork& w) {
+    for (; w.shown < w.texts.size(); ++w.shown) say(w.texts[w.shown]);
+  }
+
   bool stopped() const { return tools_.stop_requested && tools_.stop_requested(); }
+
+  void start(const std::vector<std::string>& paths, int i) {
+    TrackInWork* w = &work_[static_cast<size_t>(i)];
+    const std::string* path = &paths[static_cast<size_t>(i)];
+    w->title = track_title_from_path(*path, false);
+    // The bar counts a track as done when its turn is over, so its part is
+    // kept by its number, not by its job's place.
+    progress_->started(i, i);
+    const bool auto_convert = tools_.auto_convert();
+    // A conversion lives from its job until the track's turn, and jobs run
+    // at most one per place ahead of the turn: numbered this way, no two
+    // conversions alive at once share their files.
+    const int number = i % pool_->size();
+    pool_->start(
+        [this, w, path, auto_convert, i, number](IToolRunner& runner, int) {
+          TrackPreparation p = preparation_;
+          // Shown at once for the track whose turn it is, else kept for its turn.
+          p.say = [this, w, i](const std::string& text) {
+            pool_->post([this, w, i, text] {
+              w->texts.push_back(text);
+              if (i == turn_) show_texts(*w);
+            });
+          };
+          w->prepared = prepare_track(runner, TrackJob{*path, w->title, auto_convert, number}, p);
+        },
+        [this, i](int percent) { progress_->advanced(i, percent); },
+        [w] { w->ended = true; });
+  }
+
+  // Admission has ended: the jobs still running are stopped, and what was
+  // converted and not copied goes.
+  void drop_work_ahead() {
+    pool_->stop_running_jobs();
+    pool_->wait_for_all();
+    for (const TrackInWork& w : work_)
+      if (w.prepared.converted) fs::remove_file(w.prepared.file);
+  }
 
   void leave(const std::string& path, const std::string& reason) {
     result_.left_out.push_back({path, reason});
@@ -83,63 +156,25 @@ class AdmissionRun {
     for (size_t k = static_cast<size_t>(from); k < paths.size(); ++k) leave(paths[k], reason);
   }
 
-  // False when admission must end here.
-  bool admit(const std::string& path) {
-    const std::string title = track_title_from_path(path, false);
-    say(title + G("：检测是否符合") + kind_name_ + G("格式要求……"));
-    StreamInfo info = tools_.probe.probe(path);
-    if (stopped()) return false;
-
-    std::string file = path;
-    bool converted = false;
-    if (!meets_disc_format(options_.kind, options_.sound, info)) {
-      if (!tools_.auto_convert()) {
-        say(title + G("：不符合") + kind_name_ + G("格式要求，已经被忽略！"));
-        leave(path, G("不符合") + kind_name_ + G("格式要求（自动转换格式已关闭）"));
-        return true;
-      }
-      file = convert(path, title, info);
-      if (file.empty()) return !stopped();
-      converted = true;
+  // The track whose turn it is. False when admission must end here.
+  bool admit(const std::string& path, TrackInWork& w) {
+    PreparedTrack& p = w.prepared;
+    if (p.stopped) return false;
+    if (p.file.empty()) {
+      leave(path, p.reason);
+      return true;
     }
-    return add(path, file, converted);
+    const bool go_on = add(path, w.title, p.file, p.converted);
+    p.converted = false;  // copied, or gone with the copy
+    return go_on;
   }
 
-  // The converted file, or empty when the track is left out.
-  std::string convert(const std::string& path, const std::string& title, StreamInfo& info) {
-    bool is_dtswav = false;
-    double channels = channel_count_of(info);
-    if (is_dtswav_candidate(path, info)) {
-      is_dtswav = tools_.probe.probe_dtswav(path, info);
-      if (stopped()) return {};
-      channels = channel_count_of(info);
-    }
-    if (options_.sound == SoundType::Surround && channels - 2 <= 1e-7) {
-      say(title + G("：立体声不能转为环绕声，选择混合声碟片制作模式可解决！"));
-      leave(path, G("立体声不能转为环绕声"));
-      return {};
-    }
-    say(title + G("：正在转为") + text::to_upper(format_word_) + G("格式，请耐心等待……"));
-    std::string out = tools_.converter.convert(path, kind_.track_target, is_dtswav,
-                                               sample_rate_hz_of(info),
-                                               static_cast<int>(channels), options_.sound);
-    // A stopped tool may have left a finished-looking file; it is not kept.
-    if (stopped()) {
-      if (!out.empty()) fs::remove_file(out);
-      return {};
-    }
-    if (out.empty()) {
-      say(title + G("：转换格式失败，已经被忽略！"));
-      leave(path, G("转换格式失败"));
-    }
-    return out;
-  }
-
-  bool add(const std::string& path, const std::string& file, bool converted) {
+  bool add(const std::string& path, const std::string& title, const std::string& file,
+           bool converted) {
     const int number = static_cast<int>(result_.tracks.size()) + 1;
     DiscTrack track = disc_track_for(options_.kind, number, path, disc_folder_);
     const std::string copy = track.disc_path + kind_.track_extension;
-    say(track_title_from_path(path, false) + G("：添加曲目到") + kind_name_ + G("中……"));
+    say(title + G("：添加曲目到") + kind_name_ + G("中……"));
 
     const bool copied = tools_.copier.copy(file, copy);
     const bool source_gone = !copied && !fs::is_file(file);
@@ -149,7 +184,7 @@ class AdmissionRun {
       if (file != copy) fs::remove_file(copy);
       if (source_gone) {
         // Deleted or moved since it was probed: this track only.
-        say(track_title_from_path(path, false) + G("：文件已不存在或无法读取，已经被忽略！"));
+        say(title + G("：文件已不存在或无法读取，已经被忽略！"));
         leave(path, G("文件已不存在或无法读取"));
         return true;
       }
@@ -175,10 +210,15 @@ class AdmissionRun {
   const DiscOptions& options_;
   const DiscKindInfo& kind_;
   const std::string kind_name_;
-  const std::string format_word_;
   const std::string disc_folder_;
   const int capacity_;
   AdmissionTools& tools_;
+  const TrackPreparation preparation_;
+  JobPool* pool_ = nullptr;
+  RunProgress* progress_ = nullptr;
+  std::vector<TrackInWork> work_;  // per path
+  int started_ = 0;                // jobs started, in list order
+  int turn_ = 0;                   // the track admitted next
   Admission result_;
   std::string end_reason_;
   int64_t total_bytes_ = 0;

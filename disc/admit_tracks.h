@@ -23,8 +23,11 @@ struct AdmissionTools {
   ITrackProbe& probe;
   ITrackConverter& converter;
   IFileCopier& copier;
+  // The probes and conversions run in a pool of jobs made from it, ahead of
+  // the tracks' turns; its stops (停止, closing the window) end them all.
+  IToolRunner& runner;
   // The auto-convert switch as the window shows it now; read for each track
-  // that does not meet the format.
+  // as its job begins.
   std::function<bool()> auto_convert;
   // Whether the user asked to stop; looked at after every step. Empty: never.
   std::function<bool()> stop_requested = {};
@@ -49,6 +52,9 @@ struct Admission {
 // A source that vanished since it was probed is left out. Tracks are
 // numbered 1, 2, ... in order of admission. A stop ends admission after the
 // step that runs; the track in hand is then left out, its conversion deleted.
+// Later tracks are probed and converted ahead, side by side, but copied in
+// list order; at an end, the conversions still running are stopped and
+// every conversion not copied is deleted.
 Admission admit_disc_tracks(const std::vector<std::string>& paths, const DiscOptions& options,
                             const std::string& disc_folder, int capacity, AdmissionTools& tools);
 // The admitted tracks alone.

@@ -12,9 +12,9 @@ namespace lum {
 
 namespace {
 
-// The name every disc conversion writes under; the copy onto the disc gets
-// the track's own name.
-constexpr const char* kName = "00";
+// The name a disc conversion writes under: "00" for number 0, "01" for 1,
+// ...; the copy onto the disc gets the track's own name.
+std::string conversion_name(int number) { return "0" + std::to_string(number); }
 
 // The console tool's line for a disc target; nothing for MLP, which SurCode
 // encodes, and for targets no disc takes.
@@ -30,9 +30,11 @@ std::optional<DiscTrackFormat> console_format(TargetId target) {
 }  // namespace
 
 std::string convert_track_for_disc(IToolRunner& runner, ISurCodeEncoder& surcode,
-                                   const WorkPaths& paths, const std::string& source,
+                                   const WorkPaths& paths, const DiscConversion& conversion,
                                    TargetId target, bool is_dtswav,
                                    long long sample_rate_hz, int channels, SoundType sound) {
+  const std::string& source = conversion.source;
+  const std::string name = conversion_name(conversion.number);
   const bool is_mlp = target == TargetId::Mlp;
   const std::optional<DiscTrackFormat> console = console_format(target);
   if (!is_mlp && !console) return {};
@@ -40,9 +42,9 @@ std::string convert_track_for_disc(IToolRunner& runner, ISurCodeEncoder& surcode
 
   const std::string& root = paths.output_root;
   const std::string tools = paths.tools_folder();
-  const std::string temp_wav = root + kTempWavName;
-  const std::string out = t.output_file(root, kName);
-  const std::string downmix_wav = root + G(t.subfolder) + kName + ".wav";
+  const std::string temp_wav = root + temp_wav_name(conversion.number);
+  const std::string out = t.output_file(root, name);
+  const std::string downmix_wav = root + G(t.subfolder) + name + ".wav";
   const bool downmix = sound == SoundType::Stereo && channels >= 3;
   if (source == temp_wav || source == out || (is_mlp && downmix && source == downmix_wav))
     return {};
@@ -62,17 +64,17 @@ std::string convert_track_for_disc(IToolRunner& runner, ISurCodeEncoder& surcode
         dvd_video_lpcm::bits_to_write(48000, channels + 1) == 16)
       line = DiscTrackFormat::Wav16;
     fs::remove_file(out);
-    runner.run(disc_track_command(tools, line, input, root, kName, downmix), false);
+    runner.run(disc_track_command(tools, line, input, root, name, downmix), false);
   } else {
     if (downmix) {
       fs::remove_file(downmix_wav);
-      runner.run(disc_track_command(tools, DiscTrackFormat::MlpDownmix, input, root, kName, true),
+      runner.run(disc_track_command(tools, DiscTrackFormat::MlpDownmix, input, root, name, true),
                  false);
       input = downmix_wav;
     }
     fs::remove_file(out);
     // An encoding that did not reach its end may have left part of a track.
-    if (!surcode.encode_mlp(input, kName, sample_rate_hz)) fs::remove_file(out);
+    if (!surcode.encode_mlp(input, name, sample_rate_hz)) fs::remove_file(out);
   }
 
   fs::remove_file(temp_wav);

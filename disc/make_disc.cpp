@@ -9,7 +9,6 @@
 #include "core/long_command.h"
 #include "core/output_tree.h"
 #include "core/paths.h"
-#include "core/progress_feed.h"
 #include "disc/admit_tracks.h"
 #include "disc/backgrounds_record.h"
 #include "disc/disc_folder.h"
@@ -158,10 +157,9 @@ class DiscMaking {
                          ctx_.probe,
                          ctx_.converter,
                          ctx_.copier,
+                         ctx_.runner,
                          [this] { return window_.options().auto_convert; },
                          [this] { return ctx_.runner.stop_requested(); }};
-    // The tools' progress moves the information frame's bar.
-    ProgressFeed feed(ctx_.runner, panel_);
     return admit_disc_tracks(ctx_.track_paths, options_, disc_folder_,
                              template_capacity(ctx_.library, options_.kind), tools);
   }

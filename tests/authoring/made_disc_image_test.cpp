@@ -42,8 +42,8 @@ struct MadeDiscImage : ::testing::Test {
   lum::testing::RecordingShell shell;
   lum::ToolRunner runner;
   lum::UnavailableSurCodeEncoder surcode;
-  lum::ToolTrackProbe probe{runner, work.tools_folder()};
-  lum::ToolTrackConverter converter{runner, surcode, work};
+  lum::ToolTrackProbe probe{work.tools_folder()};
+  lum::ToolTrackConverter converter{surcode, work};
   lum::FileSystemCopier copier;
   lum::DiscMakerContext ctx{work, apps, command_running,     tracks, window, dialogs,
                             shell,     runner, probe,  converter,

@@ -50,21 +50,7 @@ long long rchar(pid_t pid) {
   return 0;
 }
 
-struct ConvertFailureE2E : ::testing::Test, CommandSandbox {
-  ToolRunner runner;
-  CommandContext ctx{work, apps, command_running, list, panel, dialogs, shell, runner, ""};
-  UnavailableSurCodeEncoder surcode;
-
-  void SetUp() override {
-    ctx.program_folder = program_folder();
-    ASSERT_TRUE(media::link_tool_stand_ins(work.tools_folder())) << "build lumarest_tools";
-  }
-  void add_existing(const std::string& path) {
-    std::array<std::string, kMusicColumnCount> cells{};
-    cells[kColPath] = path;
-    cells[kColFormat] = "wav";
-    list.set_checked(list.append_rows({cells}), true);
-  }
+struct ConvertFailureE2E : convert_test::RealToolsTest {
   void expect_failed_and_gone(int row, const std::string& output) {
     EXPECT_EQ(list.cell(row, kColStatus), G("转换失败！"));
     EXPECT_FALSE(fs::exists(output)) << output;

@@ -12,7 +12,10 @@
 #include "core/encoding.h"
 #include "core/file_ops.h"
 #include "core/gbk_text.h"
+#include "core/paths.h"
+#include "core/tool_runner.h"
 #include "musiclist/command_context.h"
+#include "support/media_fixtures.h"
 #include "support/recording_shell.h"
 #include "support/recording_work_panel.h"
 #include "support/scripted_dialogs.h"
@@ -78,6 +81,25 @@ struct CommandSandbox {
   }
   std::string read(const std::string& path) const {
     return fs::read_file(path, 1 << 20).value_or("<missing>");
+  }
+};
+
+// The sandbox with the real tool runner and the tool stand-ins.
+struct RealToolsTest : ::testing::Test, CommandSandbox {
+  ToolRunner runner;
+  CommandContext ctx{work, apps, command_running, list, panel, dialogs, shell, runner, ""};
+  UnavailableSurCodeEncoder surcode;
+
+  void SetUp() override {
+    ctx.program_folder = program_folder();
+    ASSERT_TRUE(media::link_tool_stand_ins(work.tools_folder())) << "build lumarest_tools";
+  }
+  // A music file already made, as a checked row.
+  void add_existing(const std::string& path) {
+    std::array<std::string, kMusicColumnCount> cells{};
+    cells[kColPath] = path;
+    cells[kColFormat] = extension_of(path);
+    list.set_checked(list.append_rows({cells}), true);
   }
 };
 

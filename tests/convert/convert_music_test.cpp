@@ -398,7 +398,8 @@ TEST_F(ConvertMusic, PanelFollowsTheCheckedRowsAndTheToolsProgress) {
   convert(9);
   using Start = testing::RecordingWorkPanel::RowStart;
   EXPECT_EQ(panel.rows, (std::vector<Start>{{0, 1, 2}, {2, 2, 2}}));
-  EXPECT_EQ(panel.progress, (std::vector<int>{40, 100, 40, 100}));
+  // The bar shows the whole run: rows done plus the part of the row in work.
+  EXPECT_EQ(panel.progress, (std::vector<int>{20, 50, 50, 50, 70, 100, 100}));
   EXPECT_FALSE(runner.listener) << "the progress feed ends with the command";
 }
 

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "core/encoding.h"
+#include "support/process_state.h"
 
 namespace lum {
 namespace {
@@ -142,13 +143,7 @@ TEST_F(ToolRunnerTest, ProgressLinesReachTheListenerAndNeverTheText) {
 }
 
 // True once `pid` is gone or only waits to be reaped.
-bool process_ended(pid_t pid) {
-  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-  std::string line;
-  if (!std::getline(stat, line)) return true;
-  const size_t paren = line.rfind(')');
-  return paren != std::string::npos && paren + 2 < line.size() && line[paren + 2] == 'Z';
-}
+using testing::process_ended;
 
 TEST_F(ToolRunnerTest, StopEndsTheToolAndWhatItStartedAtOnce) {
   const std::string pid_file = tmp("helper.pid");

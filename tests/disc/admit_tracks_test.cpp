@@ -6,6 +6,7 @@
 #include "disc/disc_format.h"
 #include "disc_fixture.h"
 #include "project/template_placeholders.h"
+#include "support/tool_runner_doubles.h"
 
 namespace lum {
 namespace {
@@ -84,8 +85,11 @@ struct Admit : ::testing::Test {
   disc_test::PlannedProbe probe;
   disc_test::PlannedConverter converter;
   disc_test::PlannedCopier copier;
+  // Plays no tools: the probe and converter stand in for them, one track at
+  // a time.
+  doubles::ScriptRunner runner;
   bool auto_convert = true;
-  AdmissionTools tools{panel, dialogs, probe, converter, copier, [this] { return auto_convert; }};
+  AdmissionTools tools{panel, dialogs, probe, converter, copier, runner, [this] { return auto_convert; }};
   DiscOptions options;
   std::string disc, music;
   std::vector<std::string> paths;
@@ -162,13 +166,13 @@ TEST_F(Admit, TracksLeftOutLeaveNoGapInTheNumbers) {
   EXPECT_TRUE(converter.calls.empty());
 }
 
-TEST_F(Admit, TheSwitchIsReadForEachTrackOutOfForm) {
+TEST_F(Admit, TheSwitchIsReadForEachTrackAsItsJobBegins) {
   int reads = 0;
   tools.auto_convert = [&] { return ++reads == 2; };  // off, then on, then off
   for (const char* n : {"a.wav", "b.wav", "c.wav"}) add(n, info("wav", "5.1", "", "48"));
   add("d.dts", kDts51);
   auto tracks = run();
-  EXPECT_EQ(reads, 3);
+  EXPECT_EQ(reads, 4);
   ASSERT_EQ(tracks.size(), 2u);
   EXPECT_EQ(tracks[0].source_path, paths[1]);
   EXPECT_EQ(tracks[1].source_path, paths[3]);

@@ -25,13 +25,13 @@ struct PlannedProbe : ITrackProbe {
   std::map<std::string, StreamInfo> dtswav;  // what Tranzcode finds, when it finds DTS
   std::vector<std::string> probed, dtswav_asked;
   std::function<void(const std::string&)> on_probe;  // for example press stop
-  StreamInfo probe(const std::string& path) override {
+  StreamInfo probe(IToolRunner&, const std::string& path) override {
     probed.push_back(path);
     if (on_probe) on_probe(path);
     auto it = infos.find(path);
     return it == infos.end() ? StreamInfo{} : it->second;
   }
-  bool probe_dtswav(const std::string& path, StreamInfo& info) override {
+  bool probe_dtswav(IToolRunner&, const std::string& path, StreamInfo& info) override {
     dtswav_asked.push_back(path);
     auto it = dtswav.find(path);
     if (it == dtswav.end()) return false;
@@ -56,8 +56,8 @@ struct PlannedConverter : ITrackConverter {
   };
   std::vector<Call> calls;
   std::function<void()> while_converting;  // for example press stop
-  std::string convert(const std::string& source, TargetId target, bool dtswav, long long rate,
-                      int channels, SoundType sound) override {
+  std::string convert(IToolRunner&, int, const std::string& source, TargetId target, bool dtswav,
+                      long long rate, int channels, SoundType sound) override {
     calls.push_back({source, target, dtswav, rate, channels, sound});
     if (while_converting) while_converting();
     for (const auto& f : failing)
@@ -73,6 +73,7 @@ struct PlannedConverter : ITrackConverter {
 // without writing gigabytes), and fails from a given copy on.
 struct PlannedCopier : IFileCopier {
   std::map<std::string, int64_t> sizes;  // source path -> size of its copy
+  int64_t other_size = -1;               // of every other copy; -1: copied for real
   int fail_from = -1;                    // 0-based copy that fails first
   std::vector<std::string> copies;       // targets, in order
   bool copy(const std::string& from, const std::string& to) override {
@@ -83,10 +84,10 @@ struct PlannedCopier : IFileCopier {
     }
     copies.push_back(to);
     auto it = sizes.find(from);
-    if (it == sizes.end()) return fs::copy_file(from, to);
+    if (it == sizes.end() && other_size < 0) return fs::copy_file(from, to);
     int fd = ::open(gbk_to_utf8(to).c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (fd < 0) return false;
-    bool ok = ::ftruncate(fd, it->second) == 0;
+    bool ok = ::ftruncate(fd, it == sizes.end() ? other_size : it->second) == 0;
     ::close(fd);
     return ok;
   }

@@ -44,8 +44,8 @@ struct MakeDiscE2E : ::testing::Test {
   testing::RecordingShell shell;
   ToolRunner runner;
   UnavailableSurCodeEncoder surcode;
-  ToolTrackProbe probe{runner, work.tools_folder()};
-  ToolTrackConverter converter{runner, surcode, work};
+  ToolTrackProbe probe{work.tools_folder()};
+  ToolTrackConverter converter{surcode, work};
   FileSystemCopier copier;
   DiscMakerContext ctx{work, apps, command_running,  tracks, window,    dialogs, shell, runner,
                        probe,  converter, copier, disc_test::library(), ""};
@@ -152,7 +152,7 @@ TEST_F(MakeDiscE2E, ADvdAudioDiscEncodesItsTrackWithSurCodeMlp) {
   Platform platform(paths);
   apps.path(AppKind::SurCodeMlp) = lum::testing::surcode_dir() + "/surcodemlp.exe";
   SurCodeEncoder mlp(SurCodeContext{work, apps, window.panel, runner, platform});
-  ToolTrackConverter real_converter{runner, mlp, work};
+  ToolTrackConverter real_converter{mlp, work};
   DiscMakerContext real{work, apps, command_running,  tracks,         window, dialogs,              shell, runner,
                         probe,  real_converter, copier, disc_test::library(), ctx.backgrounds_record};
 

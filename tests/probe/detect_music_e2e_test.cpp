@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "core/encoding.h"
+#include "core/file_ops.h"
 #include "core/gbk_text.h"
 #include "core/paths.h"
 #include "core/tool_runner.h"
 #include "probe/detect_music.h"
+#include "support/jobs_setting.h"
 #include "support/media_fixtures.h"
 #include "support/recording_shell.h"
 #include "support/recording_work_panel.h"
@@ -127,6 +129,29 @@ TEST_F(DetectE2E, StopDuringThirdOfFiveLeavesItAsItWasAndDetectedRowsKept) {
   EXPECT_EQ(list.cell(0, kColChannels), "5.1");
   EXPECT_EQ(masked_row(2), (V{"", "wav", "", "", "", "", ""})) << "its probe was stopped";
   for (int row : {3, 4}) EXPECT_EQ(masked_row(row), (V{"", "wav", "", "", "", "", ""}));
+}
+
+TEST_F(DetectE2E, FourJobsFillTheSameColumnsAsOne) {
+  std::vector<std::string> paths = {music + "cd.wav", music + "six.flac", music + "dtswav.wav",
+                                    music + "bad.wav", music + "ac3.ac3"};
+  ASSERT_TRUE(media::make_tone(paths[0], "stereo", 44100, {"-c:a", "pcm_s16le"}));
+  ASSERT_TRUE(media::make_tone(paths[1], "5.1", 48000, {"-c:a", "flac"}));
+  ASSERT_TRUE(media::make_dtswav(paths[2]));
+  fs::write_file(paths[3], std::string(3000, '\x5a'));
+  ASSERT_TRUE(media::make_tone(paths[4], "5.1", 48000, {"-c:a", "ac3", "-b:a", "448k"}));
+  for (const auto& p : paths) add(p);
+  std::vector<std::vector<std::string>> seen[2];
+  for (int pass = 0; pass < 2; ++pass) {
+    testing::JobsSetting setting(pass == 0 ? 1 : 4);
+    CommandContext parallel{work, apps, command_running, list, panel, dialogs, shell, real, ""};
+    detect_music(parallel);
+    for (int row = 0; row < list.row_count(); ++row) {
+      seen[pass].push_back(masked_row(row));
+      for (int c = kColStatus; c <= kColKhz; ++c) list.set_cell(row, c, "");
+    }
+  }
+  EXPECT_EQ(seen[0], seen[1]);
+  EXPECT_EQ(seen[1][2], (V{G("检测完成！"), "dts", "5.1", "h:mm:ss", "16", "1411", "44.1"}));
 }
 
 }  // namespace
