@@ -7,7 +7,10 @@
 # wall times, the ratios 2 jobs / 1 job (goal: at most 0.6 on two cores) and
 # 4 jobs / 1 job, and the program's processor share while its tools work
 # (the interface thread's, goal: under 2%, and the whole program's).
-# Environment: FILES (default 8), SECONDS_EACH (default 60), PROBED (default 200).
+# Each count runs REPEAT times, the counts taking turns, and the shortest
+# run of each counts: other work on the machine only ever adds time.
+# Environment: FILES (default 8), SECONDS_EACH (default 60), PROBED (default
+# 200), REPEAT (default 3).
 set -euo pipefail
 BUILD=$(cd "${1:-build}" && pwd)
 DRIVER="$BUILD/bench/bench_convert_batch_jobs"
@@ -15,6 +18,7 @@ DRIVER="$BUILD/bench/bench_convert_batch_jobs"
 FILES=${FILES:-8}
 SECONDS_EACH=${SECONDS_EACH:-60}
 PROBED=${PROBED:-200}
+REPEAT=${REPEAT:-3}
 WORK=$(mktemp -d)
 trap 'rm -rf "$WORK"' EXIT
 
@@ -32,11 +36,18 @@ for i in $(seq 1 "$PROBED"); do cp "$WORK/one.wav" "$WORK/many/t$i.wav"; done
 run() {
   LUMAREST_JOBS=$3 "$DRIVER" "$1" "$2" "$WORK/run"
 }
+# The shortest of two result lines.
+shorter() { if [ -z "$1" ] || awk -v a="$2" -v b="$1" 'BEGIN { split(a, x, " "); split(b, y, " "); exit !(x[1] < y[1]) }'; then echo "$2"; else echo "$1"; fi; }
 
-echo "machine: $(nproc) cores"
+echo "machine: $(nproc) cores, load average $(cut -d' ' -f1-3 /proc/loadavg) before the runs"
 for case in "dts album" "flac album-wav" "detect many"; do
   set -- $case
-  line1=$(run "$1" "$WORK/$2" 1); line2=$(run "$1" "$WORK/$2" 2); line4=$(run "$1" "$WORK/$2" 4)
+  line1=; line2=; line4=
+  for _ in $(seq "$REPEAT"); do
+    line1=$(shorter "$line1" "$(run "$1" "$WORK/$2" 1)")
+    line2=$(shorter "$line2" "$(run "$1" "$WORK/$2" 2)")
+    line4=$(shorter "$line4" "$(run "$1" "$WORK/$2" 4)")
+  done
   read -r w1 c1 a1 ok1 <<<"$line1"; read -r w2 c2 a2 ok2 <<<"$line2"; read -r w4 c4 a4 ok4 <<<"$line4"
   echo "$1 ($2: $ok1 rows done with 1 job, $ok2 with 2, $ok4 with 4)"
   echo "  wall: 1 job ${w1} s, 2 jobs ${w2} s, 4 jobs ${w4} s"

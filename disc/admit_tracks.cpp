@@ -1,11 +1,11 @@
 #include "disc/admit_tracks.h"
 
 #include "core/encoding.h"
-#include "core/job_pool.h"
-#include "core/run_progress.h"
 #include "core/file_ops.h"
 #include "core/gbk_text.h"
+#include "core/job_pool.h"
 #include "core/paths.h"
+#include "core/run_progress.h"
 #include "core/track_title.h"
 #include "disc/disc_folder.h"
 #include "disc/disc_format.h"

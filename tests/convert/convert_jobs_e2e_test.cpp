@@ -7,10 +7,8 @@
 #include "convert/convert_music.h"
 #include "convert/extract_tracks.h"
 #include "convert_fixture.h"
-#include "core/paths.h"
-#include "core/tool_runner.h"
-#include "support/media_fixtures.h"
 #include "support/jobs_setting.h"
+#include "support/media_fixtures.h"
 #include "support/process_state.h"
 
 namespace lum {
