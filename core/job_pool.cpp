@@ -2,20 +2,8 @@
 
 #include <QCoreApplication>
 #include <QEventLoop>
-#include <QThread>
-#include <cstdlib>
-#include <string>
 
 namespace lum {
-
-int job_count() {
-  if (const char* text = std::getenv("LUMAREST_JOBS")) {
-    char* end = nullptr;
-    const long n = std::strtol(text, &end, 10);
-    if (end != text && *end == '\0' && n > 0 && n <= 1024) return static_cast<int>(n);
-  }
-  return std::max(1, QThread::idealThreadCount());
-}
 
 JobPool::JobPool(IToolRunner& runner, int jobs) : runner_(runner) {
   if (jobs > 1 && QCoreApplication::instance()) {

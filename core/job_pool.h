@@ -14,14 +14,11 @@
 #include <vector>
 
 #include "core/i_tool_runner.h"
+#include "core/job_count.h"
 
 class QEventLoop;
 
 namespace lum {
-
-// LUMAREST_JOBS when it holds a positive whole number, else the number of
-// cores.
-int job_count();
 
 class JobPool {
  public:

@@ -6,7 +6,6 @@
 
 #include <QDir>
 #include <QTemporaryDir>
-#include <QThread>
 #include <QTimer>
 #include <algorithm>
 #include <chrono>
@@ -176,20 +175,6 @@ TEST_F(JobPoolTest, ARunnerWithoutWorkersRunsTheJobsOneByOneHere) {
       seen.push_back("job" + std::to_string(i) + "@" + std::to_string(slot));
     }, {}, [&, i] { seen.push_back("end" + std::to_string(i)); });
   EXPECT_EQ(seen, (std::vector<std::string>{"job0@0", "end0", "job1@0", "end1", "job2@0", "end2"}));
-}
-
-TEST(JobCount, TakesLumarestJobsWhenItIsAPositiveNumber) {
-  const int cores = std::max(1, QThread::idealThreadCount());
-  const struct {
-    const char* value;
-    int expected;
-  } cases[] = {{"3", 3}, {"1", 1}, {"0", cores}, {"-2", cores}, {"two", cores}, {"2x", cores}, {"", cores}};
-  for (const auto& c : cases) {
-    ::setenv("LUMAREST_JOBS", c.value, 1);
-    EXPECT_EQ(job_count(), c.expected) << c.value;
-  }
-  ::unsetenv("LUMAREST_JOBS");
-  EXPECT_EQ(job_count(), cores);
 }
 
 }  // namespace
