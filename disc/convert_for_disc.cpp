@@ -78,7 +78,10 @@ std::string convert_track_for_disc(IToolRunner& runner, ISurCodeEncoder& surcode
   }
 
   fs::remove_file(temp_wav);
-  return fs::size_of(out) > 0 ? out : std::string();
+  if (fs::size_of(out) > 0) return out;
+  // A tool stopped just after it opened its output leaves an empty file.
+  fs::remove_file(out);
+  return {};
 }
 
 }  // namespace lum

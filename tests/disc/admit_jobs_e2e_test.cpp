@@ -111,7 +111,9 @@ TEST_F(AdmitJobsE2E, AFullDvd5EndsAdmissionWhileConversionsRunAhead) {
 }
 
 TEST_F(AdmitJobsE2E, AStopEndsEveryConversionAndKeepsNoneOfThem) {
-  tones(6, 20);
+  // Long enough that no track is through before four tools run, even on a
+  // busy machine.
+  tones(6, 90);
   // As closing the disc window does once four conversions run.
   testing::WhenChildrenRun stop("eac3to.exe", 4, [&] { runner.request_stop(); });
   const Admission admitted = admit_disc_tracks(paths, options, disc, 99, tools);
