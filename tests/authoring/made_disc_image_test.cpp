@@ -13,6 +13,7 @@
 #include "disc_fixture.h"
 #include "image_readers.h"
 #include "model/authoring_disc.h"
+#include "support/drive_folder.h"
 #include "support/media_fixtures.h"
 #include "support/recording_shell.h"
 #include "support/scripted_dialogs.h"
@@ -27,13 +28,7 @@ namespace fs = lum::fs;
 
 struct MadeDiscImage : ::testing::Test {
   lum::testing::TempFolder tmp;
-  // The tools lie in the drive folder from the start: the probe reads
-  // their folder when it is made.
-  lum::WorkPaths work = [this] {
-    lum::WorkPaths w;
-    w.drive_root = tmp.make_folder("drive/");
-    return w;
-  }();
+  lum::WorkPaths work = lum::testing::drive_in(tmp);  // the probe below takes its tools folder
   lum::InstalledApps apps;
   bool command_running = false;
   std::vector<std::string> tracks;  // the disc's, in order

@@ -10,6 +10,7 @@
 #include "disc/admission_tools.h"
 #include "disc/admit_tracks.h"
 #include "disc_fixture.h"
+#include "support/drive_folder.h"
 #include "support/jobs_setting.h"
 #include "support/media_fixtures.h"
 #include "support/process_state.h"
@@ -22,13 +23,7 @@ namespace {
 
 struct AdmitJobsE2E : ::testing::Test {
   testing::TempFolder tmp;
-  // The tools lie in the drive folder from the start: the probe reads
-  // their folder when it is made.
-  WorkPaths work = [this] {
-    WorkPaths w;
-    w.drive_root = tmp.make_folder("drive/");
-    return w;
-  }();
+  WorkPaths work = testing::drive_in(tmp);  // the probe below takes its tools folder
   testing::RecordingWorkPanel panel;
   testing::ScriptedDialogs dialogs;
   ToolRunner runner;

@@ -18,6 +18,7 @@
 #include "recording_disc_window.h"
 #include "support/build_tree.h"
 #include "support/desktop_lock.h"
+#include "support/drive_folder.h"
 #include "support/media_fixtures.h"
 #include "support/recording_shell.h"
 #include "support/scripted_dialogs.h"
@@ -29,13 +30,7 @@ namespace {
 
 struct MakeDiscE2E : ::testing::Test {
   testing::TempFolder tmp;
-  // The tools lie in the drive folder from the start: the probe reads
-  // their folder when it is made.
-  WorkPaths work = [this] {
-    WorkPaths w;
-    w.drive_root = tmp.make_folder("drive/");
-    return w;
-  }();
+  WorkPaths work = testing::drive_in(tmp);  // the probe below takes its tools folder
   InstalledApps apps;
   bool command_running = false;
   std::vector<std::string> tracks;  // the disc's, in order
