@@ -34,7 +34,7 @@ using test::work_left;
 // The outside programs, each made to wait a second before it starts, so
 // that a signal can be sent while it runs.
 std::string slow_programs(const std::string& folder) {
-  for (const char* name : {"spumux", "dvdauthor", "genisoimage"}) {
+  for (const char* name : {"spumux", "dvdauthor"}) {
     const QString real = QStandardPaths::findExecutable(name);
     if (real.isEmpty()) return {};
     const std::string path = folder + name;
@@ -136,17 +136,18 @@ void interrupt_at(const char* exe, const std::string& project, const std::string
 TEST(Interrupts, EachPhaseOfEitherStandInLeavesNothing) {
   lum::testing::TempFolder tmp;
   const std::string programs = slow_programs(tmp.make_folder("slow") + "/");
-  ASSERT_FALSE(programs.empty()) << "spumux, dvdauthor and genisoimage are needed";
+  ASSERT_FALSE(programs.empty()) << "spumux and dvdauthor are needed";
   const FixtureDisc dal = test::make_dal_disc(tmp.path(), "Dal", DiscKind::DtsAudioDvd, 3, 4.0, false);
   const FixtureDisc wld = test::make_wld_disc(tmp.path(), "Wld", 2);
   ASSERT_FALSE(dal.project.empty());
   ASSERT_FALSE(wld.project.empty());
+  // The image itself is written in the stand-in's own process, in the work
+  // folder, as the titles are: the titles' phase stands for both.
   for (const Phase& phase : {Phase{"start", nullptr, 0, SIGTERM}, Phase{"titles", nullptr, 3, SIGINT},
-                             Phase{"menus", "spumux", 0, SIGTERM}, Phase{"authoring", "dvdauthor", 0, SIGINT},
-                             Phase{"image", "genisoimage", 0, SIGTERM}})
+                             Phase{"menus", "spumux", 0, SIGTERM}, Phase{"authoring", "dvdauthor", 0, SIGINT}})
     interrupt_at("dvdlabpro.exe", dal.project, dal.folder + "dal.iso", programs, phase);
-  for (const Phase& phase : {Phase{"start", nullptr, 0, SIGINT}, Phase{"image", "genisoimage", 0, SIGINT},
-                             Phase{"image", "genisoimage", 0, SIGTERM}})
+  for (const Phase& phase : {Phase{"start", nullptr, 0, SIGINT}, Phase{"authoring", "dvdauthor", 0, SIGINT},
+                             Phase{"authoring", "dvdauthor", 0, SIGTERM}})
     interrupt_at("discWelderCHROMEII.exe", wld.project, tmp.path() + "wld.iso", programs, phase);
 }
 

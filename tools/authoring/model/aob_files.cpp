@@ -2,6 +2,8 @@
 
 #include <QDir>
 
+#include "iso/image_writer.h"
+
 namespace lumauth {
 
 QString aob_file_name(int title_set, int file) {
@@ -19,6 +21,10 @@ AobFiles::AobFiles(const QString& folder, int title_set, uint32_t sectors_per_fi
     : folder_(folder), title_set_(title_set), per_file_(sectors_per_file),
       buffer_(size_t(kBufferedSectors) * kSectorBytes) {}
 
+AobFiles::AobFiles(iso::ImageWriter& image, const std::string& folder, int title_set, uint32_t sectors_per_file)
+    : image_(&image), image_folder_(folder), title_set_(title_set), per_file_(sectors_per_file),
+      buffer_(size_t(kBufferedSectors) * kSectorBytes) {}
+
 AobFiles::~AobFiles() { close(); }
 
 bool AobFiles::fail(std::string why) {
@@ -27,9 +33,15 @@ bool AobFiles::fail(std::string why) {
 }
 
 bool AobFiles::open_next_file() {
-  if (!close()) return false;
   const int number = static_cast<int>(sectors_ / per_file_) + 1;
   if (number > kMostAobFiles) return fail("音频超过了一个标题集能放的9个AOB文件");
+  if (image_) {
+    // In the image the files are parts of one run, cut where each ends.
+    if (!run_open_) image_->begin_run(), run_open_ = true;
+    names_.push_back(aob_file_name(title_set_, number));
+    return true;
+  }
+  if (!close()) return false;
   names_.push_back(aob_file_name(title_set_, number));
   file_ = std::make_unique<QFile>(QDir(folder_).filePath(names_.back()));
   if (!file_->open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
@@ -40,8 +52,9 @@ bool AobFiles::open_next_file() {
 bool AobFiles::write_buffered() {
   const qint64 bytes = qint64(buffered_) * kSectorBytes;
   buffered_ = 0;
-  if (bytes > 0 && file_->write(buffer_.data(), bytes) != bytes)
-    return fail("写入AOB文件失败（磁盘已满？）");
+  if (bytes == 0) return true;
+  if (image_) return image_->write(buffer_.data(), size_t(bytes)) || fail(image_->error());
+  if (file_->write(buffer_.data(), bytes) != bytes) return fail("写入AOB文件失败（磁盘已满？）");
   return true;
 }
 
@@ -55,6 +68,14 @@ bool AobFiles::commit() {
 }
 
 bool AobFiles::close() {
+  if (image_) {
+    if (!run_open_ || !error_.empty()) return error_.empty();
+    run_open_ = false;
+    std::vector<std::string> names;
+    for (const QString& n : names_) names.push_back(n.toStdString());
+    return (write_buffered() && image_->end_run(image_folder_, names, uint64_t(per_file_) * kSectorBytes)) ||
+           fail(image_->error());
+  }
   if (!file_) return error_.empty();
   const bool ok = write_buffered() && file_->flush();
   file_->close();

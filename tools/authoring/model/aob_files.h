@@ -1,7 +1,8 @@
 #pragma once
 // The audio objects of a title set on disc: one run of 2048-byte sectors
-// written as ATS_01_1.AOB, going on in ATS_01_2.AOB … _9 at every 1 GiB.
-// Sectors are counted from the start of the first file.
+// written as ATS_01_1.AOB, going on in ATS_01_2.AOB … _9 at every 1 GiB,
+// either as files in a folder or straight into an image, where the files
+// are parts of one run. Sectors are counted from the start of the first file.
 #include <QFile>
 #include <QString>
 #include <cstdint>
@@ -10,6 +11,10 @@
 #include <vector>
 
 namespace lumauth {
+
+namespace iso {
+class ImageWriter;
+}
 
 inline constexpr int kSectorBytes = 2048;
 inline constexpr uint32_t kAobFileSectors = (1u << 30) / kSectorBytes;
@@ -22,6 +27,9 @@ class AobFiles {
  public:
   // `folder`: the AUDIO_TS folder; `sectors_per_file` other than 1 GiB for tests only.
   AobFiles(const QString& folder, int title_set, uint32_t sectors_per_file = kAobFileSectors);
+  // Into the image's folder `folder`.
+  AobFiles(iso::ImageWriter& image, const std::string& folder, int title_set,
+           uint32_t sectors_per_file = kAobFileSectors);
   ~AobFiles();
   // The next sector's kSectorBytes, filled in place; commit() then adds
   // it. Sectors go to the files a run at a time.
@@ -38,6 +46,9 @@ class AobFiles {
   bool write_buffered();
 
   QString folder_;
+  iso::ImageWriter* image_ = nullptr;
+  std::string image_folder_;
+  bool run_open_ = false;
   int title_set_;
   uint32_t per_file_;
   uint32_t sectors_ = 0;

@@ -1,7 +1,5 @@
 #include "audio_zone.h"
 
-#include <QDir>
-#include <QFile>
 #include <algorithm>
 
 #include "aob_packer.h"
@@ -17,13 +15,6 @@ constexpr int kUnitsBetweenChecks = 2000;
 // 90 kHz ticks of `samples` at `rate`, rounded to the nearest.
 int64_t ticks(int64_t samples, int rate) { return (samples * 90000 + rate / 2) / rate; }
 
-bool write_file(const QString& path, const std::string& bytes) {
-  QFile f(path);
-  return f.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
-         f.write(bytes.data(), static_cast<qint64>(bytes.size())) == static_cast<qint64>(bytes.size()) &&
-         f.flush();
-}
-
 // What a title's tracks share: one format, so one clock and one stream.
 struct TrackFormat {
   AudioFormatRecord record;
@@ -35,13 +26,14 @@ TrackFormat format_of(const AobTrackSource& in) { return {in.record(), in.sample
 
 class ZoneWriter {
  public:
-  ZoneWriter(const std::vector<AudioZoneTrack>& tracks, const QString& folder, const std::atomic<bool>& cancel,
+  ZoneWriter(const std::vector<AudioZoneTrack>& tracks, AudioZoneFiles& files, const std::atomic<bool>& cancel,
              const std::function<void(double)>& progress, uint32_t sectors_per_aob)
-      : tracks_(tracks), folder_(folder), cancel_(cancel), progress_(progress),
-        aobs_(folder, 1, sectors_per_aob), packer_(aobs_) {}
+      : tracks_(tracks), files_(files), cancel_(cancel), progress_(progress),
+        aobs_(files.aobs(1, sectors_per_aob)), packer_(*aobs_) {}
 
   AudioZoneResult run() {
-    if (!open_tracks() || !lay_out_titles() || !pack_titles() || !write_information()) {
+    if (!open_tracks() || !lay_out_titles() || !write_information(kBeforeAobs) || !pack_titles() ||
+        !write_information(kAfterAobs)) {
       result_.cancelled = cancelled_;
       if (cancelled_) result_.error = "已取消";
       return std::move(result_);
@@ -101,7 +93,6 @@ class ZoneWriter {
   }
 
   bool pack_titles() {
-    QDir().mkpath(folder_);
     size_t reader = 0;
     int64_t done_bytes = 0;
     for (AtsTitle& title : result_.layout.titles) {
@@ -118,50 +109,54 @@ class ZoneWriter {
         std::string_view unit;
         int units = 0, unit_samples = 0;
         while (in->next(unit, unit_samples)) {
-          if (!packer_.add_unit(unit, kFirstPts + ticks(samples, rate))) return fail(aobs_.error());
+          if (!packer_.add_unit(unit, kFirstPts + ticks(samples, rate))) return fail(aobs_->error());
           samples += unit_samples;
           if (++units % kUnitsBetweenChecks == 0 && !checkpoint(done_bytes + in->position())) return false;
         }
         if (!in->error().empty()) return fail(name + "：" + in->error());
         if (units == 0) return fail(name + "：音频文件里没有声音");
-        if (!packer_.end_track()) return fail(aobs_.error());
+        if (!packer_.end_track()) return fail(aobs_->error());
         done_bytes += std::max<int64_t>(1, in->size());
         track.last_sector = packer_.sector() - 1;
         track.pts_length = static_cast<uint32_t>(kFirstPts + ticks(samples, rate) - track.first_pts);
         if (!checkpoint(done_bytes)) return false;
       }
     }
-    if (!aobs_.close()) return fail(aobs_.error());
-    result_.layout.aob_sectors = aobs_.sectors();
+    if (!aobs_->close()) return fail(aobs_->error());
+    result_.layout.aob_sectors = aobs_->sectors();
     return true;
   }
 
-  bool write_information() {
+  // The information files go before the AOBs on the disc, but tell their
+  // sectors: they are put first with the right length and the sectors
+  // unknown, then replaced once the AOBs are written.
+  enum Pass { kBeforeAobs, kAfterAobs };
+  bool write_information(Pass pass) {
     const AudioZoneLayout& layout = result_.layout;
     const std::string manager = audio_manager_ifo(layout);
     const std::string title_set = title_set_ifo(layout);
-    const QDir dir(folder_);
-    // The simple manager's sectors are filled in once the image is laid out.
-    const std::string simple = simple_audio_manager_ifo(layout, 0);
+    const auto aob_sector = files_.image_sector("ATS_01_1.AOB");
+    const std::string simple = simple_audio_manager_ifo(layout, aob_sector.value_or(0));
+    if (pass == kAfterAobs && !files_.put("ATS_01_0.BUP", title_set)) return fail(files_.error());
     for (const auto& [name, bytes] : {std::pair<const char*, const std::string&>{"AUDIO_PP.IFO", simple},
                                       {"AUDIO_TS.IFO", manager},
                                       {"AUDIO_TS.BUP", manager},
-                                      {"ATS_01_0.IFO", title_set},
-                                      {"ATS_01_0.BUP", title_set}})
-      if (!write_file(dir.filePath(name), bytes)) return fail(std::string("无法写入 ") + name);
+                                      {"ATS_01_0.IFO", title_set}})
+      if (!(pass == kBeforeAobs ? files_.put(name, bytes) : files_.replace(name, bytes))) return fail(files_.error());
+    if (pass == kBeforeAobs) return true;
     result_.files = {"AUDIO_PP.IFO", "AUDIO_TS.IFO", "AUDIO_TS.BUP", "ATS_01_0.IFO"};
-    for (const QString& aob : aobs_.names()) result_.files.push_back(aob);
+    for (const QString& aob : aobs_->names()) result_.files.push_back(aob);
     result_.files.push_back("ATS_01_0.BUP");
     return true;
   }
 
   const std::vector<AudioZoneTrack>& tracks_;
-  QString folder_;
+  AudioZoneFiles& files_;
   const std::atomic<bool>& cancel_;
   const std::function<void(double)>& progress_;
   std::vector<TrackFormat> formats_;
   int64_t total_bytes_ = 0;
-  AobFiles aobs_;
+  std::unique_ptr<AobFiles> aobs_;
   AobPacker packer_;
   AudioZoneResult result_;
   bool cancelled_ = false;
@@ -172,7 +167,14 @@ class ZoneWriter {
 AudioZoneResult write_audio_zone(const std::vector<AudioZoneTrack>& tracks, const QString& folder,
                                  const std::atomic<bool>& cancel, const std::function<void(double)>& progress,
                                  uint32_t sectors_per_aob) {
-  return ZoneWriter(tracks, folder, cancel, progress, sectors_per_aob).run();
+  AudioZoneFiles files(folder);
+  return ZoneWriter(tracks, files, cancel, progress, sectors_per_aob).run();
+}
+
+AudioZoneResult write_audio_zone(const std::vector<AudioZoneTrack>& tracks, iso::ImageWriter& image,
+                                 const std::atomic<bool>& cancel, const std::function<void(double)>& progress) {
+  AudioZoneFiles files(image);
+  return ZoneWriter(tracks, files, cancel, progress, kAobFileSectors).run();
 }
 
 }  // namespace lumauth

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "aob_files.h"
+#include "audio_zone_files.h"
 #include "dvd_audio_ifo.h"
 
 namespace lumauth {
@@ -34,5 +35,9 @@ AudioZoneResult write_audio_zone(const std::vector<AudioZoneTrack>& tracks, cons
                                  const std::atomic<bool>& cancel,
                                  const std::function<void(double)>& progress = {},
                                  uint32_t sectors_per_aob = kAobFileSectors);
+// The zone's files straight into `image` (its folder kAudioZoneFolder,
+// planned with audio_zone_file_names()), one after another in disc order.
+AudioZoneResult write_audio_zone(const std::vector<AudioZoneTrack>& tracks, iso::ImageWriter& image,
+                                 const std::atomic<bool>& cancel, const std::function<void(double)>& progress = {});
 
 }  // namespace lumauth

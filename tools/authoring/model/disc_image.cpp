@@ -1,6 +1,5 @@
 #include "disc_image.h"
 
-#include <QDir>
 #include <QFileInfo>
 
 #include <cctype>
@@ -8,9 +7,9 @@
 
 #include "core/encoding.h"
 #include "core/paths.h"
+#include "dvd_folder_image.h"
 #include "image_steps.h"
 #include "imaged_files.h"
-#include "program_run.h"
 #include "video_zone.h"
 #include "work_folder.h"
 
@@ -24,38 +23,15 @@ std::string utf8(const std::string& gbk) { return lum::gbk_to_utf8(gbk); }
 
 ImageResult failed(std::string why, bool cancelled = false) { return image_failed(std::move(why), cancelled); }
 
-// The image's last stage: genisoimage writes it into the work folder, from
-// where it takes its name once complete.
-ImageResult write_iso(const std::vector<std::string>& options, ImageWork& work, const std::string& volume,
-                      const QString& root, const ImageRun& run, Progress& progress, double from,
-                      const ImageFinish& finish = {}) {
-  progress.stage(from, 1.0, "正在用genisoimage写入光盘镜像……");
-  // Absolute paths: a relative one starting with "-" would be read as an option.
-  const QString iso = QFileInfo(work.path("image.iso")).absoluteFilePath();
-  ProgramRun p;
-  p.args = {"genisoimage"};
-  p.args.insert(p.args.end(), options.begin(), options.end());
-  p.args.insert(p.args.end(), {"-V", volume, "-o", iso.toStdString(),
-                               QFileInfo(root).absoluteFilePath().toStdString() + "/"});
-  std::string skipped;
-  const ProgramEnd end = run_program(p, cancel_of(run), [&](const std::string& line) {
-    const double percent = number_before(line, "% done");
-    if (percent >= 0) progress.at(percent / 100);
-    // It leaves out what it cannot read and still succeeds.
-    if (line.find("not readable") != std::string::npos) skipped += line + "\n";
-  });
-  if (!end.ok()) return program_failed("genisoimage", end);
-  if (!skipped.empty()) return failed("有文件无法读取，镜像不完整，没有生成镜像：\n" + skipped);
-  if (finish) {
-    const std::string why = finish(iso);
-    if (!why.empty()) return failed(why + "，没有生成镜像。");
-  }
+// The image, written in the work folder, takes its name once complete.
+ImageResult place_image(ImageWork& work, const QString& iso, const ImageRun& run, Progress& progress) {
   if (!work.place(iso)) return failed("无法把镜像写成 " + utf8(run.image));
   progress.stage(1, 1, "光盘镜像已完成：" + utf8(run.image));
-  ImageResult ok;
-  ok.ok = true;
-  return ok;
+  return step_done();
 }
+
+// Where the image is written before it takes its name.
+QString image_in(const ImageWork& work) { return QFileInfo(work.path("image.iso")).absoluteFilePath(); }
 
 // No image while the disc has problems: `heading`, then one problem a line.
 ImageResult refused(const std::string& heading, const std::vector<std::string>& problems) {
@@ -148,9 +124,12 @@ class DvdVideoImage {
     if (!work_.emplace(run_.image).ready()) return no_work_folder(run_);
     const VideoTitleAudioOf audio_of = [this](const AuthoringTrack& t) { return dvd_lab_title_audio(t, disc_.kind); };
     VideoZone zone(disc_, *work_, "dvd", audio_of, cancel_, progress_);
-    const ImageResult r = zone.write({0.02, 0.62, 0.66, 0.86}, run_.background.empty() ? disc_.cover : run_.background);
+    const ImageResult r = zone.write({0.02, 0.7, 0.74, 0.94}, run_.background.empty() ? disc_.cover : run_.background);
     if (!r.ok) return r;
-    return write_iso({"-dvd-video", "-udf"}, *work_, volume_name_for(disc_), work_->path("dvd"), run_, progress_, 0.86);
+    progress_.stage(0.94, 1, "正在写入光盘镜像……");
+    const QString iso = image_in(*work_);
+    const ImageResult written = write_dvd_video_image(work_->path("dvd"), iso, volume_name_for(disc_), cancel_, progress_);
+    return written.ok ? place_image(*work_, iso, run_, progress_) : written;
   }
 
  private:
@@ -168,7 +147,7 @@ ImageResult make_dvd_video_image(const AuthoringDisc& disc, const ImageRun& run)
 }
 
 ImageResult make_built_image(const AuthoringDisc& disc, const ImageRun& run, const std::string& heading,
-                             const ImageBuild& build, const ImageFinish& finish) {
+                             const ImageBuild& build) {
   Progress progress(run);
   progress.stage(0, 0.02, "正在检查文件……");
   std::vector<std::string> problems = image_problems(disc);
@@ -182,13 +161,11 @@ ImageResult make_built_image(const AuthoringDisc& disc, const ImageRun& run, con
   if (!problems.empty()) return refused(heading, problems);
   ImageWork work(run.image);
   if (!work.ready()) return no_work_folder(run);
-  const QString root = work.path("disc");
-  if (!QDir().mkpath(root)) return failed("无法写入临时文件夹");
-  progress.stage(0.02, kBuiltImageFilesEnd, "正在制作光盘文件……");
-  std::vector<std::string> options;
-  const ImageResult built = build(root, work, cancel_of(run), progress, options);
+  progress.stage(0.02, 1, "正在制作光盘文件……");
+  const QString iso = image_in(work);
+  const ImageResult built = build(work, iso, volume_name_for(disc), cancel_of(run), progress);
   if (!built.ok) return built.cancelled ? failed({}, true) : built;
-  return write_iso(options, work, volume_name_for(disc), root, run, progress, kBuiltImageFilesEnd, finish);
+  return place_image(work, iso, run, progress);
 }
 
 }  // namespace lumauth

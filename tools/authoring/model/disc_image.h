@@ -1,8 +1,8 @@
 #pragma once
 // Writing a disc image from an opened project. A DVD-lab disc becomes a
-// DVD-Video (titles, menus, VIDEO_TS by dvdauthor, ISO 9660 with the UDF
-// bridge by genisoimage); a discWelder disc becomes an ISO 9660 + UDF image
-// of its folder with the project. The work is done in a hidden folder beside
+// DVD-Video (titles, menus, VIDEO_TS by dvdauthor); a discWelder disc a
+// DVD-Audio with a DVD-Video zone. Both are ISO 9660 with the UDF bridge,
+// written by our own image writer. The work is done in a hidden folder beside
 // the image, and the image is moved to its name only when complete: a failed
 // or cancelled run leaves nothing under that name, nor its work files.
 #include <atomic>
@@ -49,20 +49,14 @@ std::string track_name(const AuthoringTrack& t);
 
 class ImageWork;
 class Progress;
-// Writes the files of an image under `root` (the folder "disc" of the work
-// folder `work`) and adds the genisoimage options they need; its stages of
-// `progress` run from 0.02 to kBuiltImageFilesEnd.
-inline constexpr double kBuiltImageFilesEnd = 0.9;
-using ImageBuild = std::function<ImageResult(const QString& root, const ImageWork& work,
-                                             const std::atomic<bool>& cancel, Progress& progress,
-                                             std::vector<std::string>& options)>;
-// Fills in what only the laid-out image tells, in the work folder's image
-// (its path given) before it takes its name; the reason (UTF-8) it could
-// not, or empty.
-using ImageFinish = std::function<std::string(const QString& iso)>;
-// An image of what `build` writes, once the disc has no problems (else
-// refused under `heading`); made in the work folder like every image.
+// Writes the image, complete, as `iso` in the work folder `work`; its
+// stages of `progress` run from 0.02 to the end.
+using ImageBuild = std::function<ImageResult(const ImageWork& work, const QString& iso, const std::string& volume,
+                                             const std::atomic<bool>& cancel, Progress& progress)>;
+// An image `build` writes, once the disc has no problems (else refused
+// under `heading`); made in a work folder beside the image like every
+// image, and given its name once complete.
 ImageResult make_built_image(const AuthoringDisc& disc, const ImageRun& run, const std::string& heading,
-                             const ImageBuild& build, const ImageFinish& finish = {});
+                             const ImageBuild& build);
 
 }  // namespace lumauth

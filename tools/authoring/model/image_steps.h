@@ -41,8 +41,8 @@ ImageResult step_done();
 
 bool write_text(const QString& path, const QString& text);
 
-// Numbers after "STAT: VOBU n at " and before "MB" (dvdauthor), or before
-// "% done" (genisoimage); -1 when the line has none.
+// The number after `after` and before `mark` ("STAT: VOBU n at " and "MB"
+// in dvdauthor's lines); -1 when the line has none.
 double number_before(const std::string& line, const std::string& mark, const std::string& after = {});
 
 }  // namespace lumauth

@@ -18,7 +18,7 @@ class LineSplitter {
   explicit LineSplitter(const std::function<void(const std::string&)>& on_line) : on_line_(on_line) {}
   void feed(const QByteArray& bytes) {
     for (char c : bytes) {
-      // genisoimage ends its progress lines with CR on a terminal; both end a line.
+      // Progress lines may end with CR alone; both end a line.
       if (c == '\n' || c == '\r') {
         flush();
       } else {

@@ -1,5 +1,5 @@
 #pragma once
-// Runs one outside program (dvdauthor, spumux, genisoimage) from an argument
+// Runs one outside program (dvdauthor, spumux) from an argument
 // list, never through a shell, and waits for it while watching a cancel
 // flag. Its lines (stdout and stderr merged unless stdout goes to a file)
 // are handed to a callback as they come, so progress can be read from them.

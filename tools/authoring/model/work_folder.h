@@ -9,7 +9,7 @@
 
 namespace lumauth {
 
-// What every work folder's name starts with (a genisoimage exclusion too).
+// What every work folder's name starts with.
 inline constexpr const char* kWorkFolderPrefix = ".lumarest-image-";
 
 class ImageWork {
