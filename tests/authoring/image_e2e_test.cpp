@@ -229,6 +229,8 @@ TEST(DvdAudioImage, HoldsTheAudioZoneInOrderOrRefusesAMissingFile) {
   const std::string aob = extract(image, "/AUDIO_TS/ATS_01_1.AOB;1", tmp.path() + "taken.aob");
   ASSERT_FALSE(aob.empty());
   EXPECT_EQ(lum::media::stream_summary(tmp.path() + "taken.aob"), "mlpx48000x2");
+  EXPECT_TRUE(test::udf_extract(image, "AUDIO_TS/ATS_01_1.AOB", tmp.path() + "udf/") == aob)
+      << "the UDF view players read holds the same bytes";
 
   // The simple manager names each track's first and last pack by its sector on the disc.
   const test::Samg samg = test::read_samg(extract(image, "/AUDIO_TS/AUDIO_PP.IFO;1", tmp.path() + "taken.ifo"));

@@ -76,9 +76,23 @@ inline int menu_count(const std::string& ifo) {
   return shown;
 }
 
+// udfinfo, which reads every descriptor of the UDF file system players use,
+// finds a closed UDF 1.02 volume.
 inline bool has_udf(const std::string& image) {
-  const std::string head = fs::read_file(image, 40 * 2048).value_or("");
-  return head.find("BEA01") != std::string::npos && head.find("NSR02") != std::string::npos;
+  QProcess p;
+  p.start("udfinfo", {q(image)});
+  p.waitForFinished(60000);
+  const std::string out = p.readAllStandardOutput().toStdString();
+  return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0 &&
+         out.find("udfrev=1.02\n") != std::string::npos && out.find("integrity=closed\n") != std::string::npos;
+}
+
+// A file of the image through its UDF file system (7-Zip's reader).
+inline std::string udf_extract(const std::string& image, const std::string& path, const std::string& folder) {
+  QProcess p;
+  p.start("7z", {"x", "-tudf", "-y", "-o" + q(folder), q(image), QString::fromStdString(path)});
+  p.waitForFinished(120000);
+  return fs::read_file(folder + path, 1u << 30).value_or("");
 }
 
 // Nothing of a run is left beside the image but the image itself.

@@ -130,7 +130,9 @@ TEST_F(ImageWriterTest, EveryFileComesBackWholeThroughIsoAndUdfInWrittenOrder) {
   EXPECT_EQ(QDir(at("udf/AUDIO_TS")).entryList(QDir::Files).size(), 5) << "the unused planned AOB is not there";
   const Ran info = run("udfinfo", {at("image.iso")});
   EXPECT_EQ(info.status, 0) << info.out;
-  EXPECT_NE(info.out.find("label=LUMAREST_TEST"), std::string::npos) << info.out;
+  for (const char* line : {"label=LUMAREST_TEST", "numfiles=8", "numdirs=3", "udfrev=1.02", "integrity=closed",
+                           "hardwriteprotect=yes"})
+    EXPECT_NE(info.out.find(std::string(line) + "\n"), std::string::npos) << line << "\n" << info.out;
 }
 
 TEST_F(ImageWriterTest, AFileThePlanHasNoRoomForIsRefusedAndNoImageIsFinished) {

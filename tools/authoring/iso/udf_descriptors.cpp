@@ -61,6 +61,13 @@ void regid(FieldBytes& b, size_t at, const char* id, bool udf_suffix) {
   if (udf_suffix) b.le16(at + 24, kUdfRevision);
 }
 
+// The domain, with its flags: a disc image is written once, so it says so
+// (hard and soft write protection).
+void domain(FieldBytes& b, size_t at) {
+  regid(b, at, "*OSTA UDF Compliant", true);
+  b.u8(at + 26, 0x03);
+}
+
 void long_ad(FieldBytes& b, size_t at, uint32_t bytes, uint32_t block) {
   b.le32(at, bytes);
   b.le32(at + 4, block);  // partition reference 0 follows
@@ -114,7 +121,7 @@ std::string logical_volume(const Volume& v, uint32_t at) {
   charspec(b, 20);
   dstring(b, 84, 128, v.name);
   b.le32(212, kBlock);
-  regid(b, 216, "*OSTA UDF Compliant", true);
+  domain(b, 216);
   long_ad(b, 248, kBlock, v.file_set_block);
   b.le32(264, 6);  // one type 1 partition map of 6 bytes
   b.le32(268, 1);
@@ -182,7 +189,7 @@ std::string file_set(const Volume& v, uint32_t root_block, uint32_t at) {
   charspec(b, 240);
   dstring(b, 304, 32, v.name);
   long_ad(b, 400, kBlock, root_block);
-  regid(b, 416, "*OSTA UDF Compliant", true);
+  domain(b, 416);
   return tagged(b, kFileSet, at);
 }
 
