@@ -6,6 +6,7 @@
 
 #include "aob_packer.h"
 #include "aob_source.h"
+#include "audio_still_set.h"
 #include "core/encoding.h"
 
 namespace lumauth {
@@ -41,7 +42,7 @@ class ZoneWriter {
         aobs_(folder, 1, sectors_per_aob), packer_(aobs_) {}
 
   AudioZoneResult run() {
-    if (!open_tracks() || !lay_out_titles() || !pack_titles() || !write_information()) {
+    if (!open_tracks() || !lay_out_titles() || !pack_titles() || !write_stills() || !write_information()) {
       result_.cancelled = cancelled_;
       if (cancelled_) result_.error = "已取消";
       return std::move(result_);
@@ -136,6 +137,20 @@ class ZoneWriter {
     return true;
   }
 
+  // The still set, and the unit each track shows.
+  bool write_stills() {
+    std::vector<std::string> pictures;
+    for (const AudioZoneTrack& t : tracks_) pictures.push_back(t.picture);
+    const StillSetResult stills = write_still_set(pictures, folder_, cancel_);
+    if (!stills.ok) return cancelled_ = stills.cancelled, fail(stills.error);
+    if (stills.track_units.empty()) return true;
+    result_.layout.still_set_sectors = stills.sectors;
+    size_t n = 0;
+    for (AtsTitle& title : result_.layout.titles)
+      for (AtsTrack& track : title.tracks) track.still_unit = stills.track_units[n++];
+    return true;
+  }
+
   bool write_information() {
     const AudioZoneLayout& layout = result_.layout;
     const std::string manager = audio_manager_ifo(layout);
@@ -149,7 +164,9 @@ class ZoneWriter {
                                       {"ATS_01_0.IFO", title_set},
                                       {"ATS_01_0.BUP", title_set}})
       if (!write_file(dir.filePath(name), bytes)) return fail(std::string("无法写入 ") + name);
-    result_.files = {"AUDIO_PP.IFO", "AUDIO_TS.IFO", "AUDIO_TS.BUP", "ATS_01_0.IFO"};
+    result_.files = {"AUDIO_PP.IFO", "AUDIO_TS.IFO", "AUDIO_TS.BUP"};
+    if (layout.still_set_sectors) result_.files.insert(result_.files.end(), {"AUDIO_SV.IFO", "AUDIO_SV.VOB", "AUDIO_SV.BUP"});
+    result_.files.push_back("ATS_01_0.IFO");
     for (const QString& aob : aobs_.names()) result_.files.push_back(aob);
     result_.files.push_back("ATS_01_0.BUP");
     return true;

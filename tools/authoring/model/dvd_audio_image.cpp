@@ -82,7 +82,9 @@ ImageResult make_image(const AuthoringDisc& disc, const ImageRun& run, bool with
         const double audio_end = video ? 0.15 : kBuiltImageFilesEnd;
         progress.stage(0.02, audio_end, "正在制作DVD-Audio区（AUDIO_TS）……");
         std::vector<AudioZoneTrack> tracks;
-        for (const AuthoringTrack& t : disc.tracks) tracks.push_back({t.audio, track_name(t)});
+        // Each track shows its own picture while it plays, else the cover.
+        for (const AuthoringTrack& t : disc.tracks)
+          tracks.push_back({t.audio, track_name(t), t.picture.empty() ? disc.cover : t.picture});
         AudioZoneResult written = write_audio_zone(tracks, zone, cancel, [&](double f) { progress.at(f); });
         if (!written.ok) return not_built("没有生成镜像：" + written.error, written.cancelled);
         layout = std::move(written.layout);
