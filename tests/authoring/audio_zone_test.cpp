@@ -1,12 +1,14 @@
 // The audio zone of a DVD-Audio disc from MLP tracks made by FFmpeg's
 // encoder: its information files read back with our own reader, its AOBs
 // read by ffprobe and, cut out track by track at the sectors the title set
-// names, decoded by FFmpeg to the very samples of the sources.
+// names, decoded by FFmpeg to the very samples of the sources; the tracks'
+// pictures as the still set, each still cut out and read by FFmpeg.
 #include <gtest/gtest.h>
 
 #include <QColor>
 #include <QDir>
 #include <QImage>
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <tuple>
@@ -15,6 +17,7 @@
 #include "disc_fixture.h"
 #include "dvd_audio_reader.h"
 #include "model/aob_packer.h"
+#include "model/audio_still_set.h"
 #include "model/audio_zone.h"
 #include "support/media_fixtures.h"
 #include "support/temp_folder.h"
@@ -309,6 +312,30 @@ TEST_F(AudioZone, PicturesBecomeTheStillSetAndEachTrackNamesTheStillItShows) {
                                 t.still_track}),
               std::vector<int>({units[k], 0, 30 + 10 * k, 39 + 10 * k, 1, k + 1}));
     EXPECT_EQ(t.still_time, 0u);
+  }
+}
+
+TEST(StillSetPlan, EachDistinctPictureIsOneUnitAndTracksWithoutOneShowTheOneBefore) {
+  std::vector<std::string> many;
+  for (int i = 1; i <= kMostStillUnits + 2; ++i) many.push_back("p" + std::to_string(i) + ".jpg");
+  std::vector<int> many_units;
+  for (int i = 1; i <= kMostStillUnits + 2; ++i) many_units.push_back(std::min(i, kMostStillUnits));
+  struct Case {
+    const char* what;
+    std::vector<std::string> pictures;
+    size_t units;
+    std::vector<int> track_units;
+  };
+  const Case cases[] = {
+      {"no pictures", {"", ""}, 0, {}},
+      {"leading, repeated and missing", {"", "a", "", "b", "a"}, 2, {1, 1, 1, 2, 1}},
+      {"past the most units", many, size_t(kMostStillUnits), many_units},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const StillSetPlan plan = plan_still_set(c.pictures);
+    EXPECT_EQ(plan.pictures.size(), c.units);
+    EXPECT_EQ(plan.track_units, c.track_units);
   }
 }
 
