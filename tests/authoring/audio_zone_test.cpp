@@ -277,9 +277,11 @@ TEST_F(AudioZone, PicturesBecomeTheStillSetAndEachTrackNamesTheStillItShows) {
     for (size_t at = 0; at < still.size(); at += 2048) EXPECT_EQ(test::rd32(still, at), 0x1BAu) << at;
     const std::string cut = tmp.path() + "still " + std::to_string(u) + ".vob";
     ASSERT_TRUE(fs::write_file(cut, still));
-    EXPECT_EQ(output_of("ffprobe", {"-v", "error", "-select_streams", "v:0", "-count_frames", "-show_entries",
-                                    "stream=codec_name,width,height,nb_read_frames", "-of", "csv=p=0", q(cut)}),
-              "mpeg2video,720,576,1\n");
+    // (The stream's decoder buffer side data follows on the line.)
+    const std::string probed = output_of("ffprobe", {"-v", "error", "-select_streams", "v:0", "-count_frames",
+                                                     "-show_entries", "stream=codec_name,width,height,nb_read_frames",
+                                                     "-of", "csv=p=0", q(cut)});
+    EXPECT_EQ(probed.rfind("mpeg2video,720,576,1,", 0), 0u) << probed;
     const std::string pixel = output_of("ffmpeg", {"-v", "error", "-i", q(cut), "-vf", "scale=1:1", "-frames:v", "1",
                                                    "-f", "rawvideo", "-pix_fmt", "rgb24", "-"});
     ASSERT_EQ(pixel.size(), 3u);
