@@ -137,7 +137,10 @@ std::string audio_manager_ifo(const AudioZoneLayout& layout) {
   // authoring tool counts it (the published notes say "from the end of
   // AUDIO_TS.IFO" without naming the sector).
   if (has_stills(layout)) b.u32(0x30, 2 * kAmgSectors);
-  b.u8(0x3E, 0), b.u8(0x3F, 1);                    // no video title set, one audio title set
+  // No video title sets of the audio zone, one audio title set. The titles
+  // list no VIDEO_TS titles: that zone repeats these tracks for DVD-Video
+  // players, and a DVD-Audio player would list every track twice.
+  b.u8(0x3E, 0), b.u8(0x3F, 1);
   b.u32(0x80, 0x7FF);
   b.u32(0xC4, 1), b.u32(0xC8, 2);
   // The title table, and its copy for audio-only players.
