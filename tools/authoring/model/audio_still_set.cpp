@@ -3,7 +3,6 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
-#include <algorithm>
 #include <map>
 
 #include "aob_files.h"
