@@ -1,10 +1,14 @@
 // The audio zone of a DVD-Audio disc from MLP tracks made by FFmpeg's
 // encoder: its information files read back with our own reader, its AOBs
 // read by ffprobe and, cut out track by track at the sectors the title set
-// names, decoded by FFmpeg to the very samples of the sources.
+// names, decoded by FFmpeg to the very samples of the sources; the tracks'
+// pictures as the still set, each still cut out and read by FFmpeg.
 #include <gtest/gtest.h>
 
+#include <QColor>
 #include <QDir>
+#include <QImage>
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <tuple>
@@ -13,6 +17,7 @@
 #include "disc_fixture.h"
 #include "dvd_audio_reader.h"
 #include "model/aob_packer.h"
+#include "model/audio_still_set.h"
 #include "model/audio_zone.h"
 #include "support/media_fixtures.h"
 #include "support/temp_folder.h"
@@ -152,6 +157,7 @@ TEST_F(AudioZone, TracksDecodeFromTheirSectorsBitForBitAndTitlesFollowTheFormat)
       EXPECT_EQ(decoded_md5(cut), source_md5);
     }
     EXPECT_EQ(title.pts_length, length);
+    EXPECT_EQ(title.still_table, 0) << "no still table without pictures";
   }
   EXPECT_EQ(next_sector, aob_sectors);
   EXPECT_EQ(atsi.tables_end + 1, 8 + 8 * 4 + 16 * 4 + 32 * 5u);
@@ -165,6 +171,7 @@ TEST_F(AudioZone, TracksDecodeFromTheirSectorsBitForBitAndTitlesFollowTheFormat)
   EXPECT_EQ(std::vector<int>({amg.volumes, amg.volume, amg.side, amg.video_sets, amg.audio_sets}),
             std::vector<int>({1, 1, 1, 0, 1}));
   EXPECT_EQ(amg.sv_pointer, 0u);
+  EXPECT_EQ(amg.no_stills_mark, 1);
   EXPECT_EQ(amg.mat_end, 0x7FFu);
   EXPECT_EQ(amg.table1, 1u);
   EXPECT_EQ(amg.table2, 2u);
@@ -217,6 +224,121 @@ TEST_F(AudioZone, TracksDecodeFromTheirSectorsBitForBitAndTitlesFollowTheFormat)
   EXPECT_EQ(probe(aob_path, "id"), "0xa1\n");
   EXPECT_EQ(probe(aob_path, format), probe(tracks[0].audio, format));
   EXPECT_EQ(probe(aob_path, format), "mlp,48000,6,5.1\n");
+}
+
+TEST_F(AudioZone, PicturesBecomeTheStillSetAndEachTrackNamesTheStillItShows) {
+  // Track 1 has no picture and shows the first; track 2's picture comes
+  // back on track 4; track 5's cannot be read, so it shows track 4's.
+  const QColor colours[] = {QColor(200, 40, 40), QColor(40, 60, 200)};
+  std::vector<std::string> pictures;
+  for (int i = 0; i < 2; ++i) {
+    pictures.push_back(tmp.path() + "picture " + std::to_string(i) + ".jpg");
+    QImage image(720, 576, QImage::Format_RGB888);
+    image.fill(colours[i]);
+    ASSERT_TRUE(image.save(q(pictures.back()), "JPEG", 90));
+  }
+  const std::string broken = tmp.path() + "broken.jpg";
+  ASSERT_TRUE(fs::write_file(broken, "not a picture"));
+  std::vector<AudioZoneTrack> tracks = make_tracks(std::vector<Source>(5, {"stereo", 48000, "s16", 0.1}));
+  const std::string track_pictures[] = {"", pictures[0], pictures[1], pictures[0], broken};
+  for (size_t i = 0; i < tracks.size(); ++i) tracks[i].picture = track_pictures[i];
+  const QString folder = zone_folder("AUDIO_TS");
+  const AudioZoneResult r = write_audio_zone(tracks, folder, kNever);
+  ASSERT_TRUE(r.ok) << r.error;
+  EXPECT_EQ(r.files, (std::vector<QString>{"AUDIO_PP.IFO", "AUDIO_TS.IFO", "AUDIO_TS.BUP", "AUDIO_SV.IFO",
+                                           "AUDIO_SV.VOB", "AUDIO_SV.BUP", "ATS_01_0.IFO", "ATS_01_1.AOB",
+                                           "ATS_01_0.BUP"}));
+
+  const std::string asvs_bytes = file(folder, "AUDIO_SV.IFO"), vob = file(folder, "AUDIO_SV.VOB");
+  EXPECT_EQ(asvs_bytes.size(), 2 * 2048u);
+  EXPECT_EQ(file(folder, "AUDIO_SV.BUP"), asvs_bytes);
+  ASSERT_FALSE(vob.empty());
+  ASSERT_EQ(vob.size() % 2048, 0u);
+  const uint32_t vob_sectors = uint32_t(vob.size() / 2048);
+  const test::Asvs asvs = test::read_asvs(asvs_bytes);
+  EXPECT_EQ(asvs.id, "DVDAUDIOASVS");
+  EXPECT_EQ(asvs.version, 0x12);
+  EXPECT_EQ(asvs.vob_start, 2u) << "the stills follow AUDIO_SV.IFO";
+  EXPECT_EQ(asvs.vob_last_sector, vob_sectors - 1);
+  EXPECT_EQ(asvs.attributes, 0x5300) << "MPEG-2, 625/50, 4:3";
+  EXPECT_EQ(asvs.palette, std::vector<uint32_t>(16, 0x00108080));
+  ASSERT_EQ(asvs.units.size(), 2u) << "one unit a distinct picture";
+  EXPECT_EQ(asvs.units[0].start_sector, 0u);
+  for (size_t u = 0; u < 2; ++u) {
+    SCOPED_TRACE("unit " + std::to_string(u + 1));
+    const test::AsvsUnit& unit = asvs.units[u];
+    EXPECT_EQ(std::vector<int>({unit.stills, unit.attributes_number, unit.first_still}),
+              std::vector<int>({1, 0, int(u + 1)}));
+    EXPECT_EQ(unit.offsets, std::vector<int>{0});
+    const uint32_t end = u + 1 < asvs.units.size() ? asvs.units[u + 1].start_sector : vob_sectors;
+    ASSERT_LT(unit.start_sector, end);
+    // The unit's sectors alone: packs, read by FFmpeg as one PAL still of its picture.
+    const std::string still = vob.substr(size_t(unit.start_sector) * 2048, size_t(end - unit.start_sector) * 2048);
+    for (size_t at = 0; at < still.size(); at += 2048) EXPECT_EQ(test::rd32(still, at), 0x1BAu) << at;
+    const std::string cut = tmp.path() + "still " + std::to_string(u) + ".vob";
+    ASSERT_TRUE(fs::write_file(cut, still));
+    // (The stream's decoder buffer side data follows on the line.)
+    const std::string probed = output_of("ffprobe", {"-v", "error", "-select_streams", "v:0", "-count_frames",
+                                                     "-show_entries", "stream=codec_name,width,height,nb_read_frames",
+                                                     "-of", "csv=p=0", q(cut)});
+    EXPECT_EQ(probed.rfind("mpeg2video,720,576,1,", 0), 0u) << probed;
+    const std::string pixel = output_of("ffmpeg", {"-v", "error", "-i", q(cut), "-vf", "scale=1:1", "-frames:v", "1",
+                                                   "-f", "rawvideo", "-pix_fmt", "rgb24", "-"});
+    ASSERT_EQ(pixel.size(), 3u);
+    const int expected[] = {colours[u].red(), colours[u].green(), colours[u].blue()};
+    for (int c = 0; c < 3; ++c) EXPECT_NEAR(int(uint8_t(pixel[size_t(c)])), expected[c], 12) << "channel " << c;
+  }
+
+  // The manager points past its copy at the stills, and past them at the title set.
+  EXPECT_EQ(r.layout.still_set_sectors, 2 + vob_sectors + 2);
+  const test::Amg amg = test::read_amg(file(folder, "AUDIO_TS.IFO"));
+  EXPECT_EQ(amg.no_stills_mark, 0);
+  EXPECT_EQ(amg.sv_pointer, 6u) << "AUDIO_SV.IFO follows AUDIO_TS.IFO and .BUP";
+  EXPECT_EQ(amg.last_amg_sector, 5u);
+  ASSERT_EQ(amg.titles.size(), 1u);
+  EXPECT_EQ(amg.titles[0].set_sector, 6 + r.layout.still_set_sectors);
+  EXPECT_EQ(amg.titles_copy[0].set_sector, amg.titles[0].set_sector);
+
+  // Each track names its unit, shown from its start as a timed slide show.
+  const test::Atsi atsi = test::read_atsi(file(folder, "ATS_01_0.IFO"));
+  ASSERT_EQ(atsi.titles.size(), 1u);
+  const test::AtsiTitle& title = atsi.titles[0];
+  ASSERT_EQ(title.tracks, 5);
+  EXPECT_EQ(title.still_table, title.sector_table + 12 * 5);
+  EXPECT_EQ(atsi.tables_end + 1, 8 + 8 + 16 + (20 + 12 + 6 + 10) * 5u);
+  const int units[] = {1, 1, 2, 1, 1};
+  for (int k = 0; k < 5; ++k) {
+    SCOPED_TRACE("track " + std::to_string(k + 1));
+    const test::AtsiTrack& t = title.track_list[size_t(k)];
+    EXPECT_EQ(std::vector<int>({t.still_unit, t.still_mode, t.showings_first, t.showings_last, t.still_number,
+                                t.still_track}),
+              std::vector<int>({units[k], 0, 30 + 10 * k, 39 + 10 * k, 1, k + 1}));
+    EXPECT_EQ(t.still_time, 0u);
+  }
+}
+
+TEST(StillSetPlan, EachDistinctPictureIsOneUnitAndTracksWithoutOneShowTheOneBefore) {
+  std::vector<std::string> many;
+  for (int i = 1; i <= kMostStillUnits + 2; ++i) many.push_back("p" + std::to_string(i) + ".jpg");
+  std::vector<int> many_units;
+  for (int i = 1; i <= kMostStillUnits + 2; ++i) many_units.push_back(std::min(i, kMostStillUnits));
+  struct Case {
+    const char* what;
+    std::vector<std::string> pictures;
+    size_t units;
+    std::vector<int> track_units;
+  };
+  const Case cases[] = {
+      {"no pictures", {"", ""}, 0, {}},
+      {"leading, repeated and missing", {"", "a", "", "b", "a"}, 2, {1, 1, 1, 2, 1}},
+      {"past the most units", many, size_t(kMostStillUnits), many_units},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const StillSetPlan plan = plan_still_set(c.pictures);
+    EXPECT_EQ(plan.pictures.size(), c.units);
+    EXPECT_EQ(plan.track_units, c.track_units);
+  }
 }
 
 TEST_F(AudioZone, PacksCarryEachTrackUnchangedWithItsUnitsTimed) {

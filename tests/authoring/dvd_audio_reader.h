@@ -1,8 +1,9 @@
 #pragma once
 // Our own reader of a DVD-Audio zone for the tests, written from the
 // format's published layout rather than from the writer's code: the audio
-// manager's titles, the title set's formats, tracks and sectors, and the
-// packs of the AOBs. Every field the writer sets is read back here.
+// manager's titles, the title set's formats, tracks, sectors and stills,
+// the still set, and the packs of the AOBs. Every field the writer sets is
+// read back here.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -23,6 +24,7 @@ struct AmgTitle {
 struct Amg {
   std::string id;
   uint32_t last_amg_sector = 0, last_info_sector = 0, sv_pointer = 0;
+  int no_stills_mark = 0;  // byte 0x2F
   int version = 0, volumes = 0, volume = 0, side = 0, video_sets = 0, audio_sets = 0;
   uint32_t mat_end = 0, table1 = 0, table2 = 0;
   std::vector<AmgTitle> titles;       // from sector 1
@@ -49,6 +51,7 @@ inline Amg read_amg(const std::string& b) {
   a.last_info_sector = rd32(b, 0x1C);
   a.version = int(rd16(b, 0x20));
   a.volumes = int(rd16(b, 0x26)), a.volume = int(rd16(b, 0x28)), a.side = int(rd8(b, 0x2A));
+  a.no_stills_mark = int(rd8(b, 0x2F));
   a.sv_pointer = rd32(b, 0x30);
   a.video_sets = int(rd8(b, 0x3E)), a.audio_sets = int(rd8(b, 0x3F));
   a.mat_end = rd32(b, 0x80);
@@ -65,11 +68,18 @@ struct AtsiTrack {
   int format = 0, number = 0;
   uint32_t first_pts = 0, pts_length = 0;
   uint32_t sector_mark = 0, first_sector = 0, last_sector = 0;
+  // From the title's still table, when it has one: the unit shown, how
+  // (slide show mode), the first and last byte of the track's showings.
+  int still_unit = 0, still_mode = 0, showings_first = 0, showings_last = 0;
+  // The first showing: the still's number in its unit, the track, its time.
+  int still_number = 0, still_track = 0;
+  uint32_t still_time = 0;
 };
 struct AtsiTitle {
   int pointer_flags = 0;
   int tracks = 0, indexes = 0;
   uint32_t pts_length = 0;
+  int sector_table = 0, still_table = 0;  // from the title's table
   std::vector<AtsiTrack> track_list;
 };
 struct Atsi {
@@ -104,13 +114,58 @@ inline Atsi read_atsi(const std::string& b) {
     const size_t table = base + rd32(b, p + 4);
     t.tracks = int(rd8(b, table + 2)), t.indexes = int(rd8(b, table + 3));
     t.pts_length = rd32(b, table + 4);
-    const size_t sectors = table + rd16(b, table + 10);
+    t.sector_table = int(rd16(b, table + 10));
+    t.still_table = int(rd16(b, table + 14));
+    const size_t sectors = table + size_t(t.sector_table), stills = table + size_t(t.still_table);
     for (int k = 0; k < t.tracks; ++k) {
       const size_t r = table + 16 + 20 * size_t(k), s = sectors + 12 * size_t(k);
-      t.track_list.push_back({int(rd8(b, r + 2)), int(rd8(b, r + 4)), rd32(b, r + 6), rd32(b, r + 10),
-                              rd32(b, s), rd32(b, s + 4), rd32(b, s + 8)});
+      AtsiTrack track{int(rd8(b, r + 2)), int(rd8(b, r + 4)), rd32(b, r + 6), rd32(b, r + 10),
+                      rd32(b, s), rd32(b, s + 4), rd32(b, s + 8)};
+      if (t.still_table) {
+        const size_t e = stills + 6 * size_t(k);
+        track.still_unit = int(rd8(b, e)), track.still_mode = int(rd8(b, e + 1));
+        track.showings_first = int(rd16(b, e + 2)), track.showings_last = int(rd16(b, e + 4));
+        const size_t w = stills + size_t(track.showings_first);
+        track.still_number = int(rd8(b, w)), track.still_track = int(rd8(b, w + 3));
+        track.still_time = rd32(b, w + 4);
+      }
+      t.track_list.push_back(track);
     }
     a.titles.push_back(t);
+  }
+  return a;
+}
+
+// AUDIO_SV.IFO: the still pictures in units, each still a run of sectors
+// of AUDIO_SV.VOB.
+struct AsvsUnit {
+  int stills = 0, attributes_number = 0, first_still = 0;
+  uint32_t start_sector = 0;   // from AUDIO_SV.VOB's first
+  std::vector<int> offsets;    // each still's sector from the unit's start
+};
+struct Asvs {
+  std::string id;
+  int version = 0, attributes = 0;
+  uint32_t vob_start = 0, vob_last_sector = 0;
+  std::vector<uint32_t> palette;  // 16 entries
+  std::vector<AsvsUnit> units;
+};
+
+inline Asvs read_asvs(const std::string& b) {
+  Asvs a;
+  a.id = b.substr(0, 12);
+  a.version = int(rd16(b, 0x0E));
+  a.vob_start = rd32(b, 0x10);
+  a.vob_last_sector = rd32(b, 0x14);
+  a.attributes = int(rd16(b, 0x18));
+  for (size_t i = 0; i < 16; ++i) a.palette.push_back(rd32(b, 0x20 + 4 * i));
+  const int n = int(rd16(b, 0x0C));
+  size_t pointer = 0x378;
+  for (int u = 0; u < n; ++u) {
+    const size_t r = 0x60 + 8 * size_t(u);
+    AsvsUnit unit{int(rd8(b, r)), int(rd8(b, r + 1)), int(rd16(b, r + 2)), rd32(b, r + 4), {}};
+    for (int k = 0; k < unit.stills; ++k, pointer += 2) unit.offsets.push_back(int(rd16(b, pointer) & 0x3FFF));
+    a.units.push_back(unit);
   }
   return a;
 }

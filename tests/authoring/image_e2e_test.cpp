@@ -208,7 +208,9 @@ TEST(DvdAudioImage, HoldsTheAudioZoneInOrderOrRefusesAMissingFile) {
     if (auto m = entry.match(line); m.hasMatch())
       files[in + m.captured(3).toStdString()] = {m.captured(1).toULongLong(), m.captured(2).toULongLong()};
   }
+  // The cover and track pictures make the still set, between the manager and the title set.
   const std::vector<std::string> order{"AUDIO_TS/AUDIO_PP.IFO", "AUDIO_TS/AUDIO_TS.IFO", "AUDIO_TS/AUDIO_TS.BUP",
+                                       "AUDIO_TS/AUDIO_SV.IFO", "AUDIO_TS/AUDIO_SV.VOB", "AUDIO_TS/AUDIO_SV.BUP",
                                        "AUDIO_TS/ATS_01_0.IFO", "AUDIO_TS/ATS_01_1.AOB", "AUDIO_TS/ATS_01_0.BUP",
                                        "VIDEO_TS/VIDEO_TS.IFO", "VIDEO_TS/VIDEO_TS.BUP",
                                        "VIDEO_TS/VTS_01_0.IFO", "VIDEO_TS/VTS_01_0.VOB", "VIDEO_TS/VTS_01_1.VOB",
@@ -218,6 +220,16 @@ TEST(DvdAudioImage, HoldsTheAudioZoneInOrderOrRefusesAMissingFile) {
     const Entry& before = files[order[i - 1]];
     EXPECT_EQ(files[order[i]].sector, before.sector + (before.bytes + 2047) / 2048) << order[i] << "\n" << listing;
   }
+  // The manager's pointers land on the still set and the title set as laid out.
+  const test::Amg amg = test::read_amg(extract(image, "/AUDIO_TS/AUDIO_TS.IFO;1", tmp.path() + "taken_ts.ifo"));
+  const uint64_t manager = files["AUDIO_TS/AUDIO_TS.IFO"].sector;
+  EXPECT_EQ(manager + amg.sv_pointer, files["AUDIO_TS/AUDIO_SV.IFO"].sector);
+  ASSERT_EQ(amg.titles.size(), 1u);
+  EXPECT_EQ(manager + amg.titles[0].set_sector, files["AUDIO_TS/ATS_01_0.IFO"].sector);
+  const test::Asvs asvs = test::read_asvs(extract(image, "/AUDIO_TS/AUDIO_SV.IFO;1", tmp.path() + "taken_sv.ifo"));
+  EXPECT_EQ(asvs.units.size(), 2u) << "each track's own picture";
+  EXPECT_EQ(asvs.vob_last_sector + 1, (files["AUDIO_TS/AUDIO_SV.VOB"].bytes + 2047) / 2048);
+
   const std::vector<test::DvdTitle> titles = test::lsdvd_titles(image);
   ASSERT_EQ(titles.size(), 2u) << "one title per track";
   for (const test::DvdTitle& t : titles) {

@@ -4,6 +4,7 @@
 
 #include "aob_packer.h"
 #include "aob_source.h"
+#include "audio_still_set.h"
 #include "core/encoding.h"
 
 namespace lumauth {
@@ -32,8 +33,8 @@ class ZoneWriter {
         aobs_(files.aobs(1, sectors_per_aob)), packer_(*aobs_) {}
 
   AudioZoneResult run() {
-    if (!open_tracks() || !lay_out_titles() || !write_information(kBeforeAobs) || !pack_titles() ||
-        !write_information(kAfterAobs)) {
+    if (!open_tracks() || !lay_out_titles() || !make_stills() || !write_information(kBeforeAobs) ||
+        !pack_titles() || !write_information(kAfterAobs)) {
       result_.cancelled = cancelled_;
       if (cancelled_) result_.error = "已取消";
       return std::move(result_);
@@ -127,9 +128,41 @@ class ZoneWriter {
     return true;
   }
 
-  // The information files go before the AOBs on the disc, but tell their
-  // sectors: they are put first with the right length and the sectors
-  // unknown, then replaced once the AOBs are written.
+  // The still set, and the unit each track shows.
+  bool make_stills() {
+    std::vector<std::string> pictures;
+    for (const AudioZoneTrack& t : tracks_) pictures.push_back(t.picture);
+    stills_ = make_still_set(pictures, cancel_);
+    if (!stills_.ok) return cancelled_ = stills_.cancelled, fail(stills_.error);
+    if (stills_.track_units.empty()) return true;
+    result_.layout.still_set_sectors = stills_.sectors();
+    size_t n = 0;
+    for (AtsTitle& title : result_.layout.titles)
+      for (AtsTrack& track : title.tracks) track.still_unit = stills_.track_units[n++];
+    return true;
+  }
+
+  // The files before the AOBs, in disc order, and whether each tells what
+  // only the written AOBs tell.
+  struct File {
+    const char* name;
+    const std::string* bytes;
+    bool told_again;
+  };
+  std::vector<File> files_before_aobs(const std::string& simple, const std::string& manager,
+                                      const std::string& title_set) const {
+    std::vector<File> files = {{"AUDIO_PP.IFO", &simple, true}, {"AUDIO_TS.IFO", &manager, true},
+                               {"AUDIO_TS.BUP", &manager, true}};
+    if (!stills_.track_units.empty())
+      files.insert(files.end(), {{"AUDIO_SV.IFO", &stills_.ifo, false}, {"AUDIO_SV.VOB", &stills_.vob, false},
+                                 {"AUDIO_SV.BUP", &stills_.ifo, false}});
+    files.push_back({"ATS_01_0.IFO", &title_set, true});
+    return files;
+  }
+
+  // The information files go before the AOBs on the disc but tell their
+  // sectors: they are put first with their length and the sectors unknown,
+  // then replaced once the AOBs are written.
   enum Pass { kBeforeAobs, kAfterAobs };
   bool write_information(Pass pass) {
     const AudioZoneLayout& layout = result_.layout;
@@ -137,14 +170,13 @@ class ZoneWriter {
     const std::string title_set = title_set_ifo(layout);
     const auto aob_sector = files_.image_sector("ATS_01_1.AOB");
     const std::string simple = simple_audio_manager_ifo(layout, aob_sector.value_or(0));
-    if (pass == kAfterAobs && !files_.put("ATS_01_0.BUP", title_set)) return fail(files_.error());
-    for (const auto& [name, bytes] : {std::pair<const char*, const std::string&>{"AUDIO_PP.IFO", simple},
-                                      {"AUDIO_TS.IFO", manager},
-                                      {"AUDIO_TS.BUP", manager},
-                                      {"ATS_01_0.IFO", title_set}})
-      if (!(pass == kBeforeAobs ? files_.put(name, bytes) : files_.replace(name, bytes))) return fail(files_.error());
+    const std::vector<File> before = files_before_aobs(simple, manager, title_set);
+    for (const File& f : before)
+      if (pass == kBeforeAobs ? !files_.put(f.name, *f.bytes) : f.told_again && !files_.replace(f.name, *f.bytes))
+        return fail(files_.error());
     if (pass == kBeforeAobs) return true;
-    result_.files = {"AUDIO_PP.IFO", "AUDIO_TS.IFO", "AUDIO_TS.BUP", "ATS_01_0.IFO"};
+    if (!files_.put("ATS_01_0.BUP", title_set)) return fail(files_.error());
+    for (const File& f : before) result_.files.push_back(f.name);
     for (const QString& aob : aobs_->names()) result_.files.push_back(aob);
     result_.files.push_back("ATS_01_0.BUP");
     return true;
@@ -158,6 +190,7 @@ class ZoneWriter {
   int64_t total_bytes_ = 0;
   std::unique_ptr<AobFiles> aobs_;
   AobPacker packer_;
+  StillSet stills_;
   AudioZoneResult result_;
   bool cancelled_ = false;
 };

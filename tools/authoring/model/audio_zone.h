@@ -3,7 +3,8 @@
 // tracks in project order: MLP packed unchanged, WAV as LPCM. Consecutive tracks of one
 // audio format make one title, so that they play on without a gap, as an
 // album does; a new title starts where the format changes (the title set
-// describes a title's tracks by one clock) or after 99 tracks.
+// describes a title's tracks by one clock) or after 99 tracks. When tracks
+// have pictures, the zone carries them as its still pictures (AUDIO_SV).
 #include <QString>
 #include <atomic>
 #include <functional>
@@ -19,6 +20,7 @@ namespace lumauth {
 struct AudioZoneTrack {
   std::string audio;  // GBK path of the MLP or WAV file
   std::string name;   // UTF-8, how messages name the track
+  std::string picture = {};  // GBK path of the still shown while it plays; empty for none
 };
 
 struct AudioZoneResult {

@@ -8,7 +8,8 @@
 namespace lumauth {
 
 std::vector<std::string> audio_zone_file_names() {
-  std::vector<std::string> names = {"AUDIO_PP.IFO", "AUDIO_TS.IFO", "AUDIO_TS.BUP", "ATS_01_0.IFO"};
+  std::vector<std::string> names = {"AUDIO_PP.IFO", "AUDIO_TS.IFO", "AUDIO_TS.BUP",
+                                    "AUDIO_SV.IFO", "AUDIO_SV.VOB", "AUDIO_SV.BUP", "ATS_01_0.IFO"};
   for (int file = 1; file <= kMostAobFiles; ++file) names.push_back(aob_file_name(1, file).toStdString());
   names.push_back("ATS_01_0.BUP");
   return names;

@@ -1,36 +1,54 @@
 #include "dvd_audio_ifo.h"
 
-#include <cstring>
+#include "ifo_bytes.h"
 
 namespace lumauth {
 
 namespace {
 
 constexpr size_t kSector = 2048;
-constexpr uint16_t kVersion = 0x0012;
 constexpr size_t kTitlePointerBytes = 8;
 constexpr size_t kTitleTableBytes = 16;
 constexpr size_t kTrackBytes = 20;
 constexpr size_t kSectorRecordBytes = 12;
 constexpr size_t kManagerTitleBytes = 14;
+// Per track with stills: which unit and how it is shown (6 bytes), then the
+// one still's showing (10 bytes).
+constexpr size_t kStillEntryBytes = 6;
+constexpr size_t kStillShowingBytes = 10;
+// Byte 0x2F of the manager: 1 on discs without stills, 0 on discs with them.
+constexpr unsigned kNoStillsMark = 1;
 
-class Bytes {
- public:
-  explicit Bytes(size_t size) : b_(size, '\0') {}
-  void u8(size_t at, unsigned v) { b_[at] = static_cast<char>(v); }
-  void u16(size_t at, unsigned v) { u8(at, v >> 8), u8(at + 1, v); }
-  void u32(size_t at, uint32_t v) { u16(at, v >> 16), u16(at + 2, v & 0xFFFF); }
-  void text(size_t at, const char* s) { std::memcpy(b_.data() + at, s, std::strlen(s)); }
-  std::string take() { return std::move(b_); }
+bool has_stills(const AudioZoneLayout& layout) { return layout.still_set_sectors != 0; }
 
- private:
-  std::string b_;
-};
+// Bytes of a title's table, its tracks and sector records, and with stills
+// its still table.
+size_t title_table_bytes(const AtsTitle& t, bool stills) {
+  const size_t per_track = kTrackBytes + kSectorRecordBytes + (stills ? kStillEntryBytes + kStillShowingBytes : 0);
+  return kTitleTableBytes + per_track * t.tracks.size();
+}
+
+// A title's still table at `at`: per track the unit it shows, played as a
+// timed slide show from the track's start, and where its showing is in the
+// table; then the showings, each the unit's one still from time 0.
+void write_still_table(IfoBytes& b, size_t at, const AtsTitle& title) {
+  const size_t n = title.tracks.size();
+  for (size_t k = 0; k < n; ++k) {
+    const size_t e = at + kStillEntryBytes * k;
+    const size_t showing = kStillEntryBytes * n + kStillShowingBytes * k;
+    b.u8(e, unsigned(title.tracks[k].still_unit));
+    b.u16(e + 2, unsigned(showing));
+    b.u16(e + 4, unsigned(showing + kStillShowingBytes - 1));
+    const size_t s = at + showing;
+    b.u8(s, 1);                    // the still's number in its unit
+    b.u8(s + 3, unsigned(k + 1));  // the track it belongs to
+  }
+}
 
 // Bytes of the title tables from the start of the second sector.
 size_t title_tables_bytes(const AudioZoneLayout& layout) {
   size_t n = 8 + kTitlePointerBytes * layout.titles.size();
-  for (const AtsTitle& t : layout.titles) n += kTitleTableBytes + (kTrackBytes + kSectorRecordBytes) * t.tracks.size();
+  for (const AtsTitle& t : layout.titles) n += title_table_bytes(t, has_stills(layout));
   return n;
 }
 
@@ -48,11 +66,11 @@ uint32_t title_set_ifo_sectors(const AudioZoneLayout& layout) {
 
 std::string title_set_ifo(const AudioZoneLayout& layout) {
   const uint32_t sectors = title_set_ifo_sectors(layout);
-  Bytes b(sectors * kSector);
+  IfoBytes b(sectors * kSector);
   b.text(0, "DVDAUDIO-ATS");
   b.u32(0x0C, sectors + layout.aob_sectors + sectors - 1);  // last sector of ATS_01_0.BUP
   b.u32(0x1C, sectors - 1);
-  b.u16(0x20, kVersion);
+  b.u16(0x20, kDvdAudioVersion);
   b.u32(0x80, 0x7FF);
   b.u32(0xC4, sectors);  // the AOBs follow the IFO
   b.u32(0xCC, 1);        // the title tables
@@ -80,10 +98,15 @@ std::string title_set_ifo(const AudioZoneLayout& layout) {
     b.u32(pointer + 4, static_cast<uint32_t>(table));
     const size_t t = base + table;
     const size_t sector_table = kTitleTableBytes + kTrackBytes * title.tracks.size();
+    const size_t still_table = sector_table + kSectorRecordBytes * title.tracks.size();
     b.u8(t + 2, static_cast<unsigned>(title.tracks.size()));
     b.u8(t + 3, static_cast<unsigned>(title.tracks.size()));
     b.u32(t + 4, title.pts_length());
     b.u16(t + 10, static_cast<unsigned>(sector_table));
+    if (has_stills(layout)) {
+      b.u16(t + 14, static_cast<unsigned>(still_table));
+      write_still_table(b, t + still_table, title);
+    }
     for (size_t k = 0; k < title.tracks.size(); ++k) {
       const AtsTrack& track = title.tracks[k];
       const size_t r = t + kTitleTableBytes + kTrackBytes * k;
@@ -96,24 +119,32 @@ std::string title_set_ifo(const AudioZoneLayout& layout) {
       b.u32(s + 4, track.first_sector);
       b.u32(s + 8, track.last_sector);
     }
-    table += sector_table + kSectorRecordBytes * title.tracks.size();
+    table += title_table_bytes(title, has_stills(layout));
   }
   return b.take();
 }
 
 std::string audio_manager_ifo(const AudioZoneLayout& layout) {
-  Bytes b(kAmgSectors * kSector);
+  IfoBytes b(kAmgSectors * kSector);
   b.text(0, "DVDAUDIO-AMG");
   b.u32(0x0C, 2 * kAmgSectors - 1);  // last sector of AUDIO_TS.BUP
   b.u32(0x1C, kAmgSectors - 1);
-  b.u16(0x20, kVersion);
+  b.u16(0x20, kDvdAudioVersion);
   b.u16(0x26, 1), b.u16(0x28, 1), b.u8(0x2A, 1);  // one volume, volume 1, side 1
-  b.u8(0x2F, 1);                                   // no still pictures
-  b.u8(0x3E, 0), b.u8(0x3F, 1);                    // no video title set, one audio title set
+  // The stills follow AUDIO_TS.BUP, the title set follows them.
+  b.u8(0x2F, has_stills(layout) ? 0 : kNoStillsMark);
+  // AUDIO_SV.IFO counted from AUDIO_TS.IFO's first sector, as the open
+  // authoring tool counts it (the published notes say "from the end of
+  // AUDIO_TS.IFO" without naming the sector).
+  if (has_stills(layout)) b.u32(0x30, 2 * kAmgSectors);
+  // No video title sets of the audio zone, one audio title set. The titles
+  // list no VIDEO_TS titles: that zone repeats these tracks for DVD-Video
+  // players, and a DVD-Audio player would list every track twice.
+  b.u8(0x3E, 0), b.u8(0x3F, 1);
   b.u32(0x80, 0x7FF);
   b.u32(0xC4, 1), b.u32(0xC8, 2);
   // The title table, and its copy for audio-only players.
-  const uint32_t set_offset = 2 * kAmgSectors;  // ATS_01_0.IFO from AUDIO_TS.IFO
+  const uint32_t set_offset = 2 * kAmgSectors + layout.still_set_sectors;  // ATS_01_0.IFO from AUDIO_TS.IFO
   for (size_t base : {kSector, 2 * kSector}) {
     b.u16(base, static_cast<unsigned>(layout.titles.size()));
     b.u16(base + 2, static_cast<unsigned>(4 + kManagerTitleBytes * layout.titles.size() - 1));
@@ -133,9 +164,9 @@ std::string audio_manager_ifo(const AudioZoneLayout& layout) {
 
 std::string simple_audio_manager_ifo(const AudioZoneLayout& layout, uint32_t aob_sector) {
   constexpr size_t kTrackRecordBytes = 52;
-  Bytes b(kSamgBlockBytes);
+  IfoBytes b(kSamgBlockBytes);
   b.text(0, "DVDAUDIOSAPP");
-  b.u16(0x0E, kVersion);
+  b.u16(0x0E, kDvdAudioVersion);
   size_t n = 0;
   for (size_t i = 0; i < layout.titles.size(); ++i) {
     const AtsTitle& title = layout.titles[i];

@@ -3,7 +3,9 @@
 // AUDIO_TS.IFO (the audio manager: the disc's titles), ATS_01_0.IFO (the
 // title set: its audio formats, and per title its tracks with their PTS and
 // sector ranges) and AUDIO_PP.IFO (the simple audio manager of audio-only
-// players: every track with its absolute sectors on the disc). All numbers
+// players: every track with its absolute sectors on the disc). With still
+// pictures (AUDIO_SV, between the manager and the title set) the manager
+// points at them and each title lists the still each track shows. All numbers
 // big-endian; sectors of 2048 bytes.
 #include <cstdint>
 #include <string>
@@ -25,6 +27,7 @@ struct AtsTrack {
   uint32_t pts_length = 0;
   uint32_t first_sector = 0;  // from the start of ATS_01_1.AOB
   uint32_t last_sector = 0;
+  int still_unit = 0;  // the unit of AUDIO_SV.IFO shown while it plays, 1-based; 0 without stills
 };
 
 struct AtsTitle {
@@ -36,8 +39,10 @@ struct AudioZoneLayout {
   std::vector<AudioFormatRecord> formats;  // at most kMostAudioFormats
   std::vector<AtsTitle> titles;
   uint32_t aob_sectors = 0;
+  uint32_t still_set_sectors = 0;  // AUDIO_SV.IFO, .VOB and .BUP; 0 without stills
 };
 
+inline constexpr uint16_t kDvdAudioVersion = 0x0012;  // written in every information file
 inline constexpr int kMostAudioFormats = 8;
 inline constexpr int kMostTitleTracks = 99;
 inline constexpr int kAmgSectors = 3;

@@ -45,7 +45,9 @@ ImageResult write_image(const AuthoringDisc& disc, const ImageWork& work, const 
   const double audio_end = video_end + (1 - video_end) * 0.8;
   progress.stage(video_end, audio_end, "正在制作DVD-Audio区（AUDIO_TS）……");
   std::vector<AudioZoneTrack> tracks;
-  for (const AuthoringTrack& t : disc.tracks) tracks.push_back({t.audio, track_name(t)});
+  // Each track shows its own picture while it plays, else the cover.
+  for (const AuthoringTrack& t : disc.tracks)
+    tracks.push_back({t.audio, track_name(t), t.picture.empty() ? disc.cover : t.picture});
   const AudioZoneResult written = write_audio_zone(tracks, image, cancel, [&](double f) { progress.at(f); });
   if (!written.ok) return not_built("没有生成镜像：" + written.error, written.cancelled);
   progress.stage(audio_end, 1, "正在写入光盘镜像……");

@@ -12,6 +12,9 @@ namespace {
 // DVD decoder's buffer (224 KiB); a detailed picture needs a coarser one.
 constexpr int kQualitySteps[] = {3, 5, 8, 12, 20, 31};
 constexpr size_t kMostIntraBytes = 160 * 1024;
+// The DVD video decoder's buffer and the most a DVD's video may take.
+constexpr int kDecoderBufferBits = 224 * 1024 * 8;
+constexpr int kMostVideoRate = 9000000;
 
 uint8_t clamp8(int v) { return static_cast<uint8_t>(std::clamp(v, 0, 255)); }
 
@@ -67,6 +70,23 @@ void set_group_time_code(std::string& coded, long long frame) {
   for (int i = 0; i < 4; ++i) coded[at + 4 + i] = static_cast<char>(code >> (24 - 8 * i));
 }
 
+AVStream* new_dvd_video_stream(AVFormatContext* oc, const AVCodecParameters* parameters) {
+  AVStream* st = avformat_new_stream(oc, nullptr);
+  if (!st || !parameters || avcodec_parameters_copy(st->codecpar, parameters) < 0) return nullptr;
+  st->time_base = {1, 90000};
+  st->avg_frame_rate = {kDvdFrameRate, 1};
+  size_t props_size = 0;
+  AVCPBProperties* props = av_cpb_properties_alloc(&props_size);
+  if (!props) return nullptr;
+  props->buffer_size = kDecoderBufferBits;
+  props->max_bitrate = kMostVideoRate;
+  if (av_stream_add_side_data(st, AV_PKT_DATA_CPB_PROPERTIES, reinterpret_cast<uint8_t*>(props), props_size) < 0) {
+    av_free(props);
+    return nullptr;
+  }
+  return st;
+}
+
 StillVideo::StillVideo(const QImage& picture) {
   QImage scaled = picture.isNull() ? QImage(kDvdWidth, kDvdHeight, QImage::Format_RGB888)
                                    : picture.scaled(kDvdWidth, kDvdHeight, Qt::IgnoreAspectRatio,
@@ -113,8 +133,8 @@ std::vector<std::string> StillVideo::encode(int frames) {
     ctx->max_b_frames = 0;
     ctx->flags |= AV_CODEC_FLAG_CLOSED_GOP | AV_CODEC_FLAG_QSCALE;
     ctx->global_quality = FF_QP2LAMBDA * q;
-    ctx->rc_max_rate = 9000000;
-    ctx->rc_buffer_size = 224 * 1024 * 8;
+    ctx->rc_max_rate = kMostVideoRate;
+    ctx->rc_buffer_size = kDecoderBufferBits;
     ctx->bit_rate = 6000000;
     ctx->thread_count = 1;
     // A closed group is only made with scene-change detection off.

@@ -12,6 +12,8 @@
 #include <QImage>
 
 struct AVCodecParameters;
+struct AVFormatContext;
+struct AVStream;
 
 namespace lumauth {
 
@@ -43,6 +45,11 @@ class StillVideo {
   AVCodecParameters* parameters_ = nullptr;
   std::string error_;
 };
+
+// A stream of `parameters` (a StillVideo's) for FFmpeg's DVD muxer, with
+// the DVD decoder's buffer and rate that the muxer schedules packs by. Null
+// when out of memory.
+AVStream* new_dvd_video_stream(AVFormatContext* oc, const AVCodecParameters* parameters);
 
 // Sets the time code of the group-of-pictures header at the start of `coded`
 // (the first frame of a group) to frame `frame` at 25 frames a second.

@@ -167,23 +167,9 @@ class TitleMux {
     if (avformat_alloc_output_context2(&oc, nullptr, "dvd", nullptr) < 0 || !oc)
       return error("没有DVD节目流格式");
     out_.reset(oc);
-    vst_ = avformat_new_stream(oc, nullptr);
+    vst_ = new_dvd_video_stream(oc, video_.parameters());
     ast_ = avformat_new_stream(oc, nullptr);
-    if (!vst_ || !ast_ || avcodec_parameters_copy(vst_->codecpar, video_.parameters()) < 0)
-      return error("内存不足");
-    vst_->time_base = {1, 90000};
-    vst_->avg_frame_rate = {kDvdFrameRate, 1};
-    // The DVD decoder's buffer and rate, which the muxer schedules by.
-    size_t props_size = 0;
-    AVCPBProperties* props = av_cpb_properties_alloc(&props_size);
-    if (!props) return error("内存不足");
-    props->buffer_size = 224 * 1024 * 8;
-    props->max_bitrate = 9000000;
-    if (av_stream_add_side_data(vst_, AV_PKT_DATA_CPB_PROPERTIES, reinterpret_cast<uint8_t*>(props),
-                                props_size) < 0) {
-      av_free(props);
-      return error("内存不足");
-    }
+    if (!vst_ || !ast_) return error("内存不足");
     if (lpcm_) {
       if (!open_encoder()) return false;
       if (avcodec_parameters_from_context(ast_->codecpar, encoder_.get()) < 0) return error("内存不足");
