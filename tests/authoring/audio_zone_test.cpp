@@ -157,6 +157,8 @@ TEST_F(AudioZone, TracksDecodeFromTheirSectorsBitForBitAndTitlesFollowTheFormat)
       EXPECT_EQ(decoded_md5(cut), source_md5);
     }
     EXPECT_EQ(title.pts_length, length);
+    EXPECT_EQ(title.track_table, 16) << "the tracks follow the title's 16 bytes";
+    EXPECT_EQ(title.sector_table, 16 + 20 * title.tracks);
     EXPECT_EQ(title.still_table, 0) << "no still table without pictures";
   }
   EXPECT_EQ(next_sector, aob_sectors);

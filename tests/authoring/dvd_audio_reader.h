@@ -79,7 +79,7 @@ struct AtsiTitle {
   int pointer_flags = 0;
   int tracks = 0, indexes = 0;
   uint32_t pts_length = 0;
-  int sector_table = 0, still_table = 0;  // from the title's table
+  int track_table = 0, sector_table = 0, still_table = 0;  // from the title's table
   std::vector<AtsiTrack> track_list;
 };
 struct Atsi {
@@ -114,11 +114,12 @@ inline Atsi read_atsi(const std::string& b) {
     const size_t table = base + rd32(b, p + 4);
     t.tracks = int(rd8(b, table + 2)), t.indexes = int(rd8(b, table + 3));
     t.pts_length = rd32(b, table + 4);
-    t.sector_table = int(rd16(b, table + 10));
+    t.track_table = int(rd16(b, table + 10));
+    t.sector_table = int(rd16(b, table + 12));
     t.still_table = int(rd16(b, table + 14));
     const size_t sectors = table + size_t(t.sector_table), stills = table + size_t(t.still_table);
     for (int k = 0; k < t.tracks; ++k) {
-      const size_t r = table + 16 + 20 * size_t(k), s = sectors + 12 * size_t(k);
+      const size_t r = table + size_t(t.track_table) + 20 * size_t(k), s = sectors + 12 * size_t(k);
       AtsiTrack track{int(rd8(b, r + 2)), int(rd8(b, r + 4)), rd32(b, r + 6), rd32(b, r + 10),
                       rd32(b, s), rd32(b, s + 4), rd32(b, s + 8)};
       if (t.still_table) {

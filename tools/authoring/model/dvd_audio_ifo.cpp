@@ -102,7 +102,10 @@ std::string title_set_ifo(const AudioZoneLayout& layout) {
     b.u8(t + 2, static_cast<unsigned>(title.tracks.size()));
     b.u8(t + 3, static_cast<unsigned>(title.tracks.size()));
     b.u32(t + 4, title.pts_length());
-    b.u16(t + 10, static_cast<unsigned>(sector_table));
+    // Where the title's tables start, from its own start: its tracks, their
+    // sectors, then its stills.
+    b.u16(t + 10, static_cast<unsigned>(kTitleTableBytes));
+    b.u16(t + 12, static_cast<unsigned>(sector_table));
     if (has_stills(layout)) {
       b.u16(t + 14, static_cast<unsigned>(still_table));
       write_still_table(b, t + still_table, title);
