@@ -11,6 +11,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <cstring>
 #include <map>
 #include <random>
 
@@ -133,6 +134,38 @@ TEST_F(ImageWriterTest, EveryFileComesBackWholeThroughIsoAndUdfInWrittenOrder) {
   for (const char* line : {"label=LUMAREST_TEST", "numfiles=8", "numdirs=3", "udfrev=1.02", "integrity=closed",
                            "hardwriteprotect=yes"})
     EXPECT_NE(info.out.find(std::string(line) + "\n"), std::string::npos) << line << "\n" << info.out;
+}
+
+// UDF gives one extent at most 1 GiB less a block, so a 1 GiB AOB (the
+// largest the disc splits into) is told in two: the bytes past the first
+// extent must still come back from their place.
+TEST_F(ImageWriterTest, AFileLongerThanOneUdfExtentComesBackWhole) {
+  const uint64_t bytes = (uint64_t(1) << 30) + 3 * 2048;
+  ImageWriter w(at("big.iso"), "BIG", ImageTree{{{"AUDIO_TS", {{"ATS_01_1.AOB"}}}}});
+  ASSERT_TRUE(w.open());
+  w.begin_run();
+  std::string part(size_t(1) << 20, '\0');
+  for (uint64_t done = 0; done < bytes; done += part.size()) {
+    // Each 2 KiB sector carries its own number.
+    for (size_t s = 0; s < part.size(); s += 2048) {
+      const uint64_t sector = (done + s) / 2048;
+      std::memcpy(part.data() + s, &sector, sizeof sector);
+    }
+    ASSERT_TRUE(w.write(part.data(), size_t(std::min<uint64_t>(part.size(), bytes - done))));
+  }
+  ASSERT_TRUE(w.end_run("AUDIO_TS", {"ATS_01_1.AOB"}, uint64_t(1) << 31));
+  ASSERT_TRUE(w.finish()) << w.error();
+  ASSERT_EQ(run("7z", {"x", "-tudf", "-y", "-o" + at("out"), at("big.iso")}).status, 0);
+  QFile out(at("out/AUDIO_TS/ATS_01_1.AOB"));
+  ASSERT_TRUE(out.open(QIODevice::ReadOnly));
+  EXPECT_EQ(uint64_t(out.size()), bytes);
+  for (uint64_t sector : {uint64_t(0), (uint64_t(1) << 19) - 2, (uint64_t(1) << 19) - 1, uint64_t(1) << 19,
+                          bytes / 2048 - 1}) {
+    ASSERT_TRUE(out.seek(qint64(sector * 2048)));
+    uint64_t told = ~uint64_t(0);
+    ASSERT_EQ(out.read(reinterpret_cast<char*>(&told), sizeof told), qint64(sizeof told));
+    EXPECT_EQ(told, sector);
+  }
 }
 
 TEST_F(ImageWriterTest, AFileThePlanHasNoRoomForIsRefusedAndNoImageIsFinished) {
