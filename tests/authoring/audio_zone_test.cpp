@@ -262,6 +262,7 @@ TEST_F(AudioZone, PicturesBecomeTheStillSetAndEachTrackNamesTheStillItShows) {
   EXPECT_EQ(asvs.version, 0x12);
   EXPECT_EQ(asvs.vob_start, 2u) << "the stills follow AUDIO_SV.IFO";
   EXPECT_EQ(asvs.vob_last_sector, vob_sectors - 1);
+  EXPECT_EQ(vob_sectors, 2 * kStillUnitRoomSectors) << "the stills fill the room kept for two units";
   EXPECT_EQ(asvs.attributes, 0x5300) << "MPEG-2, 625/50, 4:3";
   EXPECT_EQ(asvs.palette, std::vector<uint32_t>(16, 0x00108080));
   ASSERT_EQ(asvs.units.size(), 2u) << "one unit a distinct picture";

@@ -1,12 +1,19 @@
 #include "audio_still_set.h"
 
 #include <QImage>
+#include <QImageReader>
+#include <chrono>
+#include <cstdio>
+#include <algorithm>
+#include <functional>
 #include <map>
 
 #include "aob_files.h"
 #include "core/encoding.h"
+#include "core/job_count.h"
 #include "dvd_audio_ifo.h"
 #include "ifo_bytes.h"
+#include "side_by_side.h"
 #include "still_program_stream.h"
 
 namespace lumauth {
@@ -63,28 +70,67 @@ std::string still_set_ifo(const std::vector<uint32_t>& still_sectors) {
   return b.take();
 }
 
-StillSet make_still_set(const std::vector<std::string>& track_pictures, const std::atomic<bool>& cancel) {
-  StillSet r;
-  // Pictures that cannot be read count as none.
-  std::map<std::string, QImage> images;
+namespace {
+
+// Each of `count` jobs on the cores, as many at once as there are.
+bool on_every_core(size_t count, const std::function<bool(size_t)>& job, const std::atomic<bool>& cancel) {
+  return run_side_by_side(
+      count, lum::job_count(), [&](size_t i, const std::atomic<bool>&) -> Job { return [&job, i] { return job(i); }; },
+      [] {}, cancel);
+}
+
+// Packs of nothing after the stills, up to the set's room: each the last
+// pack's header and one padding packet.
+bool pad_to(std::string& vob, size_t bytes) {
+  constexpr size_t kPackHeaderBytes = 14, kPaddingHeaderBytes = 6;
+  if (vob.size() < size_t(kSectorBytes) || vob.size() > bytes) return false;
+  const std::string last = vob.substr(vob.size() - kSectorBytes, kSectorBytes);
+  const size_t header = kPackHeaderBytes + (uint8_t(last[kPackHeaderBytes - 1]) & 0x07);
+  std::string pack = last.substr(0, header);
+  const size_t padding = size_t(kSectorBytes) - header - kPaddingHeaderBytes;
+  pack += std::string("\0\0\1\xBE", 4);
+  pack += static_cast<char>(padding >> 8), pack += static_cast<char>(padding & 0xFF);
+  pack.append(padding, '\xFF');
+  while (vob.size() < bytes) vob += pack;
+  return true;
+}
+
+}  // namespace
+
+StillSetPlan plan_readable_stills(const std::vector<std::string>& track_pictures) {
   std::vector<std::string> readable;
   for (const std::string& p : track_pictures) {
-    if (!p.empty() && !images.count(p)) images[p].load(QString::fromStdString(lum::gbk_to_utf8(p)));
-    readable.push_back(p.empty() || images[p].isNull() ? std::string() : p);
+    const bool picture = !p.empty() && QImageReader(QString::fromStdString(lum::gbk_to_utf8(p))).canRead();
+    readable.push_back(picture ? p : std::string());
   }
-  const StillSetPlan plan = plan_still_set(readable);
-  if (plan.pictures.empty()) return r.ok = true, r;
+  return plan_still_set(readable);
+}
+
+CodedStills code_still_set(const StillSetPlan& plan, const std::atomic<bool>& cancel) {
+  CodedStills r;
+  std::vector<StillStream> stills(plan.pictures.size());
+  on_every_core(stills.size(), [&](size_t i) {
+    const QImage picture(QString::fromStdString(lum::gbk_to_utf8(plan.pictures[i])));
+    stills[i] = picture.isNull() ? StillStream{{}, "无法读取图片"} : still_program_stream(picture);
+    return !stills[i].bytes.empty();
+  }, cancel);
+  if (cancel) return r.cancelled = true, r.error = "已取消", r;
+  // A failure halts the pictures after it: the one that failed tells why.
+  const auto failed = std::find_if(stills.begin(), stills.end(), [](const StillStream& s) { return !s.error.empty(); });
+  if (failed != stills.end())
+    return r.error = lum::gbk_to_utf8(plan.pictures[size_t(failed - stills.begin())]) + "：" + failed->error, r;
   std::vector<uint32_t> still_sectors;
-  for (const std::string& p : plan.pictures) {
-    if (cancel) return r.cancelled = true, r.error = "已取消", r;
-    const StillStream still = still_program_stream(images[p]);
-    if (still.bytes.empty()) return r.error = lum::gbk_to_utf8(p) + "：" + still.error, r;
+  for (const StillStream& still : stills) {
+    if (still.bytes.empty()) return r.error = "无法制作静止画面", r;
     r.vob += still.bytes;
     still_sectors.push_back(uint32_t(still.bytes.size() / size_t(kSectorBytes)));
   }
+  const size_t coded = r.vob.size();
+  if (!pad_to(r.vob, size_t(plan.vob_sectors()) * kSectorBytes)) return r.error = "静止画面太大，放不进为它留的位置", r;
+  // The last unit runs on to the end of the file, over the padding.
+  still_sectors.back() += uint32_t((r.vob.size() - coded) / size_t(kSectorBytes));
   r.ifo = still_set_ifo(still_sectors);
   r.ok = true;
-  r.track_units = plan.track_units;
   return r;
 }
 

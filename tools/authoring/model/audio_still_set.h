@@ -16,34 +16,39 @@ namespace lumauth {
 // hundredth distinct one shows the track before it instead.
 inline constexpr int kMostStillUnits = 99;
 inline constexpr int kStillSetIfoSectors = 2;
-inline constexpr size_t kStillSetSectorBytes = 2048;
+
+// Room for one unit in AUDIO_SV.VOB: a still coded within the DVD
+// decoder's buffer (224 KiB) takes fewer packs. The set's room is fixed by
+// its count of units, so the audio after it on the disc can be written
+// while the pictures are still being coded; a unit shorter than its room
+// leaves the rest to padding packs at the end of the file.
+inline constexpr uint32_t kStillUnitRoomSectors = 128;
 
 struct StillSetPlan {
   std::vector<std::string> pictures;  // GBK paths, one a unit, in the order first shown
   std::vector<int> track_units;       // 1-based unit per track; empty without pictures
+  uint32_t vob_sectors() const { return static_cast<uint32_t>(pictures.size()) * kStillUnitRoomSectors; }
+  // AUDIO_SV.IFO, .VOB and .BUP together; 0 without pictures.
+  uint32_t sectors() const { return pictures.empty() ? 0 : 2 * kStillSetIfoSectors + vob_sectors(); }
 };
 
 // `track_pictures`: per track its picture (GBK), empty for none.
 StillSetPlan plan_still_set(const std::vector<std::string>& track_pictures);
+// The same, counting a picture whose file is no picture as none.
+StillSetPlan plan_readable_stills(const std::vector<std::string>& track_pictures);
 
 // AUDIO_SV.IFO for units of one still each, `still_sectors` long in turn.
 std::string still_set_ifo(const std::vector<uint32_t>& still_sectors);
 
-// The still set's files, made before the audio zone is written: it goes
-// on the disc before the title set.
-struct StillSet {
+struct CodedStills {
   bool ok = false;
   bool cancelled = false;
-  std::string error;             // UTF-8
-  std::vector<int> track_units;  // as planned; empty when no picture could be read
-  std::string ifo;               // AUDIO_SV.IFO, and its copy AUDIO_SV.BUP
-  std::string vob;               // AUDIO_SV.VOB
-  // AUDIO_SV.IFO, .VOB and .BUP together.
-  uint32_t sectors() const { return static_cast<uint32_t>((2 * ifo.size() + vob.size()) / kStillSetSectorBytes); }
+  std::string error;  // UTF-8
+  std::string ifo;    // AUDIO_SV.IFO, and its copy AUDIO_SV.BUP
+  std::string vob;    // AUDIO_SV.VOB, filling the plan's room
 };
 
-// The still set of tracks showing `track_pictures` (GBK; empty for none);
-// a picture that cannot be read counts as none.
-StillSet make_still_set(const std::vector<std::string>& track_pictures, const std::atomic<bool>& cancel);
+// The plan's pictures, coded side by side.
+CodedStills code_still_set(const StillSetPlan& plan, const std::atomic<bool>& cancel);
 
 }  // namespace lumauth

@@ -1,6 +1,7 @@
 #include "audio_zone.h"
 
 #include <algorithm>
+#include <future>
 
 #include "aob_packer.h"
 #include "aob_source.h"
@@ -34,7 +35,7 @@ class ZoneWriter {
 
   AudioZoneResult run() {
     if (!open_tracks() || !lay_out_titles() || !make_stills() || !write_information(kBeforeAobs) ||
-        !pack_titles() || !write_information(kAfterAobs)) {
+        !pack_titles() || !take_stills() || !write_information(kAfterAobs)) {
       result_.cancelled = cancelled_;
       if (cancelled_) result_.error = "已取消";
       return std::move(result_);
@@ -128,41 +129,51 @@ class ZoneWriter {
     return true;
   }
 
-  // The still set, and the unit each track shows.
+  // The still set's plan, and the unit each track shows. The pictures are
+  // coded on the other cores while the audio is packed: the set's room on
+  // the disc is known from the plan.
   bool make_stills() {
     std::vector<std::string> pictures;
     for (const AudioZoneTrack& t : tracks_) pictures.push_back(t.picture);
-    stills_ = make_still_set(pictures, cancel_);
-    if (!stills_.ok) return cancelled_ = stills_.cancelled, fail(stills_.error);
-    if (stills_.track_units.empty()) return true;
-    result_.layout.still_set_sectors = stills_.sectors();
+    still_plan_ = plan_readable_stills(pictures);
+    if (still_plan_.pictures.empty()) return true;
+    result_.layout.still_set_sectors = still_plan_.sectors();
     size_t n = 0;
     for (AtsTitle& title : result_.layout.titles)
-      for (AtsTrack& track : title.tracks) track.still_unit = stills_.track_units[n++];
+      for (AtsTrack& track : title.tracks) track.still_unit = still_plan_.track_units[n++];
+    still_ifo_.assign(size_t(kStillSetIfoSectors) * kSectorBytes, '\0');
+    still_vob_.assign(size_t(still_plan_.vob_sectors()) * kSectorBytes, '\0');
+    coding_ = std::async(std::launch::async, [this] { return code_still_set(still_plan_, cancel_); });
     return true;
   }
 
-  // The files before the AOBs, in disc order, and whether each tells what
-  // only the written AOBs tell.
+  // The coded stills, once the audio is packed.
+  bool take_stills() {
+    if (!coding_.valid()) return true;
+    const CodedStills coded = coding_.get();
+    if (!coded.ok) return cancelled_ = coded.cancelled, fail(coded.error);
+    still_ifo_ = coded.ifo, still_vob_ = coded.vob;
+    return true;
+  }
+
+  // The files before the AOBs, in disc order.
   struct File {
     const char* name;
     const std::string* bytes;
-    bool told_again;
   };
   std::vector<File> files_before_aobs(const std::string& simple, const std::string& manager,
                                       const std::string& title_set) const {
-    std::vector<File> files = {{"AUDIO_PP.IFO", &simple, true}, {"AUDIO_TS.IFO", &manager, true},
-                               {"AUDIO_TS.BUP", &manager, true}};
-    if (!stills_.track_units.empty())
-      files.insert(files.end(), {{"AUDIO_SV.IFO", &stills_.ifo, false}, {"AUDIO_SV.VOB", &stills_.vob, false},
-                                 {"AUDIO_SV.BUP", &stills_.ifo, false}});
-    files.push_back({"ATS_01_0.IFO", &title_set, true});
+    std::vector<File> files = {{"AUDIO_PP.IFO", &simple}, {"AUDIO_TS.IFO", &manager}, {"AUDIO_TS.BUP", &manager}};
+    if (!still_plan_.pictures.empty())
+      files.insert(files.end(), {{"AUDIO_SV.IFO", &still_ifo_}, {"AUDIO_SV.VOB", &still_vob_},
+                                 {"AUDIO_SV.BUP", &still_ifo_}});
+    files.push_back({"ATS_01_0.IFO", &title_set});
     return files;
   }
 
-  // The information files go before the AOBs on the disc but tell their
-  // sectors: they are put first with their length and the sectors unknown,
-  // then replaced once the AOBs are written.
+  // The files before the AOBs on the disc tell what only the written AOBs
+  // (and the coded stills) tell: they are put first with their length,
+  // then replaced.
   enum Pass { kBeforeAobs, kAfterAobs };
   bool write_information(Pass pass) {
     const AudioZoneLayout& layout = result_.layout;
@@ -172,7 +183,7 @@ class ZoneWriter {
     const std::string simple = simple_audio_manager_ifo(layout, aob_sector.value_or(0));
     const std::vector<File> before = files_before_aobs(simple, manager, title_set);
     for (const File& f : before)
-      if (pass == kBeforeAobs ? !files_.put(f.name, *f.bytes) : f.told_again && !files_.replace(f.name, *f.bytes))
+      if (pass == kBeforeAobs ? !files_.put(f.name, *f.bytes) : !files_.replace(f.name, *f.bytes))
         return fail(files_.error());
     if (pass == kBeforeAobs) return true;
     if (!files_.put("ATS_01_0.BUP", title_set)) return fail(files_.error());
@@ -190,7 +201,10 @@ class ZoneWriter {
   int64_t total_bytes_ = 0;
   std::unique_ptr<AobFiles> aobs_;
   AobPacker packer_;
-  StillSet stills_;
+  StillSetPlan still_plan_;
+  std::string still_ifo_, still_vob_;
+  // Waited for before the writer goes, however the run ends.
+  std::future<CodedStills> coding_;
   AudioZoneResult result_;
   bool cancelled_ = false;
 };
