@@ -72,11 +72,11 @@ std::string still_set_ifo(const std::vector<uint32_t>& still_sectors) {
 
 namespace {
 
-// Each of `count` jobs on the cores, as many at once as there are.
-bool on_every_core(size_t count, const std::function<bool(size_t)>& job, const std::atomic<bool>& cancel) {
+// Each of `count` jobs on the cores the packing of the audio leaves free.
+bool on_free_cores(size_t count, const std::function<bool(size_t)>& job, const std::atomic<bool>& cancel) {
   return run_side_by_side(
-      count, lum::job_count(), [&](size_t i, const std::atomic<bool>&) -> Job { return [&job, i] { return job(i); }; },
-      [] {}, cancel);
+      count, std::max(1, lum::job_count() - 1),
+      [&](size_t i, const std::atomic<bool>&) -> Job { return [&job, i] { return job(i); }; }, [] {}, cancel);
 }
 
 // Packs of nothing after the stills, up to the set's room: each the last
@@ -109,7 +109,7 @@ StillSetPlan plan_readable_stills(const std::vector<std::string>& track_pictures
 CodedStills code_still_set(const StillSetPlan& plan, const std::atomic<bool>& cancel) {
   CodedStills r;
   std::vector<StillStream> stills(plan.pictures.size());
-  on_every_core(stills.size(), [&](size_t i) {
+  on_free_cores(stills.size(), [&](size_t i) {
     const QImage picture(QString::fromStdString(lum::gbk_to_utf8(plan.pictures[i])));
     stills[i] = picture.isNull() ? StillStream{{}, "无法读取图片"} : still_program_stream(picture);
     return !stills[i].bytes.empty();

@@ -48,7 +48,8 @@ struct CodedStills {
   std::string vob;    // AUDIO_SV.VOB, filling the plan's room
 };
 
-// The plan's pictures, coded side by side.
+// The plan's pictures, coded side by side on every core but one (the
+// audio is packed meanwhile).
 CodedStills code_still_set(const StillSetPlan& plan, const std::atomic<bool>& cancel);
 
 }  // namespace lumauth
