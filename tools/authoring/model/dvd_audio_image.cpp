@@ -35,10 +35,7 @@ ImageResult write_image(const AuthoringDisc& disc, const ImageWork& work, const 
   }
   const QString video_folder = root + "/" + kVideoZoneFolder;
   const std::vector<std::string> video_files = video ? video_zone_files(video_folder) : std::vector<std::string>();
-  iso::ImageTree plan{{{kAudioZoneFolder, {}}, {kVideoZoneFolder, {}}}};
-  for (const std::string& name : audio_zone_file_names()) plan.folders[0].files.push_back({name});
-  for (const std::string& name : video_files) plan.folders[1].files.push_back({name});
-  iso::ImageWriter image(iso, volume, plan);
+  iso::ImageWriter image(iso, volume, dvd_image_plan(audio_zone_file_names(), video_files));
   if (!image.open()) return not_built("没有生成镜像：" + image.error());
 
   // The bar follows the bytes: the tracks as they are packed, then the video zone's files.
@@ -51,9 +48,7 @@ ImageResult write_image(const AuthoringDisc& disc, const ImageWork& work, const 
   const AudioZoneResult written = write_audio_zone(tracks, image, cancel, [&](double f) { progress.at(f); });
   if (!written.ok) return not_built("没有生成镜像：" + written.error, written.cancelled);
   progress.stage(audio_end, 1, "正在写入光盘镜像……");
-  const double total = static_cast<double>(std::max<uint64_t>(1, bytes_of(video_folder, video_files)));
-  const ImageResult copied = copy_into_image(image, video_folder, kVideoZoneFolder, video_files, cancel,
-                                             [&](uint64_t bytes) { progress.at(double(bytes) / total); });
+  const ImageResult copied = copy_video_zone(image, video_folder, video_files, cancel, progress);
   if (!copied.ok) return copied;
   if (!image.finish()) return not_built("没有生成镜像：" + image.error());
   return step_done();

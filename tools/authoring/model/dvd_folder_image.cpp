@@ -23,25 +23,26 @@ std::vector<std::string> video_zone_files(const QString& folder) {
   return files;
 }
 
-uint64_t bytes_of(const QString& folder, const std::vector<std::string>& names) {
-  uint64_t bytes = 0;
-  for (const std::string& n : names) bytes += static_cast<uint64_t>(QFileInfo(QDir(folder).filePath(QString::fromStdString(n))).size());
-  return bytes;
+iso::ImageTree dvd_image_plan(const std::vector<std::string>& audio, const std::vector<std::string>& video) {
+  iso::ImageTree plan{{{kAudioZoneFolder, {}}, {kVideoZoneFolder, {}}}};
+  for (const std::string& name : audio) plan.folders[0].files.push_back({name});
+  for (const std::string& name : video) plan.folders[1].files.push_back({name});
+  return plan;
 }
 
-ImageResult copy_into_image(iso::ImageWriter& image, const QString& folder, const std::string& image_folder,
-                            const std::vector<std::string>& names, const std::atomic<bool>& cancel,
-                            const std::function<void(uint64_t)>& copied) {
-  uint64_t before = 0;
-  for (const std::string& name : names) {
+ImageResult copy_video_zone(iso::ImageWriter& image, const QString& folder, const std::vector<std::string>& files,
+                            const std::atomic<bool>& cancel, Progress& progress) {
+  uint64_t total = 0, before = 0;
+  for (const std::string& name : files) total += uint64_t(QFileInfo(QDir(folder).filePath(QString::fromStdString(name))).size());
+  for (const std::string& name : files) {
     const QString source = QDir(folder).filePath(QString::fromStdString(name));
-    const bool ok = image.copy(image_folder, name, source, [&](uint64_t bytes) {
-      if (copied) copied(before + bytes);
+    const bool ok = image.copy(kVideoZoneFolder, name, source, [&](uint64_t bytes) {
+      progress.at(double(before + bytes) / double(std::max<uint64_t>(1, total)));
       return !cancel;
     });
     if (cancel) return image_failed({}, true);
     if (!ok) return image_failed("无法写入光盘镜像：" + image.error());
-    before += static_cast<uint64_t>(QFileInfo(source).size());
+    before += uint64_t(QFileInfo(source).size());
   }
   return step_done();
 }
@@ -50,13 +51,9 @@ ImageResult write_dvd_video_image(const QString& root, const QString& iso, const
                                   const std::atomic<bool>& cancel, Progress& progress) {
   const QString videos = root + "/" + kVideoZoneFolder;
   const std::vector<std::string> files = video_zone_files(videos);
-  iso::ImageTree plan{{{kAudioZoneFolder, {}}, {kVideoZoneFolder, {}}}};
-  for (const std::string& f : files) plan.folders[1].files.push_back({f});
-  iso::ImageWriter image(iso, volume, plan);
+  iso::ImageWriter image(iso, volume, dvd_image_plan({}, files));
   if (!image.open()) return image_failed("无法写入光盘镜像：" + image.error());
-  const double total = static_cast<double>(std::max<uint64_t>(1, bytes_of(videos, files)));
-  const ImageResult copied = copy_into_image(image, videos, kVideoZoneFolder, files, cancel,
-                                             [&](uint64_t bytes) { progress.at(double(bytes) / total); });
+  const ImageResult copied = copy_video_zone(image, videos, files, cancel, progress);
   if (!copied.ok) return copied;
   if (!image.finish()) return image_failed("无法写入光盘镜像：" + image.error());
   return step_done();

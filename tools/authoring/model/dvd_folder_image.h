@@ -3,11 +3,11 @@
 // players read them, copied into the image one after another.
 #include <QString>
 #include <atomic>
-#include <functional>
 #include <string>
 #include <vector>
 
 #include "disc_image.h"
+#include "iso/image_tree.h"
 
 namespace lumauth {
 
@@ -21,18 +21,17 @@ inline constexpr const char* kVideoZoneFolder = "VIDEO_TS";
 // copy, then per title set its information, menu, titles and copy.
 std::vector<std::string> video_zone_files(const QString& folder);
 
-// Copies `names` from `folder` into the image's folder `image_folder`, in
-// order; `copied(bytes so far)` tells the progress.
-ImageResult copy_into_image(iso::ImageWriter& image, const QString& folder, const std::string& image_folder,
-                            const std::vector<std::string>& names, const std::atomic<bool>& cancel,
-                            const std::function<void(uint64_t)>& copied = {});
+// A DVD image's plan: AUDIO_TS with `audio`, VIDEO_TS with `video`.
+iso::ImageTree dvd_image_plan(const std::vector<std::string>& audio, const std::vector<std::string>& video);
+
+// `files` of the VIDEO_TS folder `folder` into the image, in order, the
+// bar's current stage following their bytes.
+ImageResult copy_video_zone(iso::ImageWriter& image, const QString& folder, const std::vector<std::string>& files,
+                            const std::atomic<bool>& cancel, Progress& progress);
 
 // The DVD-Video image of `root` (its VIDEO_TS, and AUDIO_TS empty) as
 // `iso`, the bar's `progress` running to its end as the files go in.
 ImageResult write_dvd_video_image(const QString& root, const QString& iso, const std::string& volume,
                                   const std::atomic<bool>& cancel, Progress& progress);
-
-// The bytes of `names` in `folder`.
-uint64_t bytes_of(const QString& folder, const std::vector<std::string>& names);
 
 }  // namespace lumauth

@@ -1,8 +1,8 @@
 #pragma once
-// Whether a file a project names will be in an image of the project's
-// folder, whole: genisoimage takes the folder as it finds it, so a file
-// outside it is simply absent, a symbolic link becomes an empty entry, and
-// an unreadable file is skipped with a warning.
+// Whether a file a project names is the disc folder's own, whole: the
+// folder is the disc as the user keeps, moves and burns it, so an image is
+// made only of what lies in it as plain, readable files (not of a file
+// outside it, nor through a link that leads out of it).
 #include <string>
 
 namespace lumauth {
