@@ -2,8 +2,6 @@
 
 #include <QImage>
 #include <QImageReader>
-#include <chrono>
-#include <cstdio>
 #include <algorithm>
 #include <functional>
 #include <map>
