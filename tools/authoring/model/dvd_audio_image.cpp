@@ -12,13 +12,6 @@ namespace lumauth {
 
 namespace {
 
-ImageResult not_built(std::string why, bool cancelled = false) {
-  ImageResult r;
-  r.cancelled = cancelled;
-  r.error = std::move(why);
-  return r;
-}
-
 // The video zone first, in the work folder: it encodes, the longer part.
 // Then the image in one pass: the audio zone's files straight into their
 // sectors, the video zone's after them.
@@ -36,7 +29,7 @@ ImageResult write_image(const AuthoringDisc& disc, const ImageWork& work, const 
   const QString video_folder = root + "/" + kVideoZoneFolder;
   const std::vector<std::string> video_files = video ? video_zone_files(video_folder) : std::vector<std::string>();
   iso::ImageWriter image(iso, volume, dvd_image_plan(audio_zone_file_names(), video_files));
-  if (!image.open()) return not_built("没有生成镜像：" + image.error());
+  if (!image.open()) return image_failed("没有生成镜像：" + image.error());
 
   // The bar follows the bytes: the tracks as they are packed, then the video zone's files.
   const double audio_end = video_end + (1 - video_end) * 0.8;
@@ -46,11 +39,11 @@ ImageResult write_image(const AuthoringDisc& disc, const ImageWork& work, const 
   for (const AuthoringTrack& t : disc.tracks)
     tracks.push_back({t.audio, track_name(t), t.picture.empty() ? disc.cover : t.picture});
   const AudioZoneResult written = write_audio_zone(tracks, image, cancel, [&](double f) { progress.at(f); });
-  if (!written.ok) return not_built("没有生成镜像：" + written.error, written.cancelled);
+  if (!written.ok) return image_failed("没有生成镜像：" + written.error, written.cancelled);
   progress.stage(audio_end, 1, "正在写入光盘镜像……");
   const ImageResult copied = copy_video_zone(image, video_folder, video_files, cancel, progress);
   if (!copied.ok) return copied;
-  if (!image.finish()) return not_built("没有生成镜像：" + image.error());
+  if (!image.finish()) return image_failed("没有生成镜像：" + image.error());
   return step_done();
 }
 

@@ -35,14 +35,16 @@ ImageResult copy_video_zone(iso::ImageWriter& image, const QString& folder, cons
   uint64_t total = 0, before = 0;
   for (const std::string& name : files) total += uint64_t(QFileInfo(QDir(folder).filePath(QString::fromStdString(name))).size());
   for (const std::string& name : files) {
-    const QString source = QDir(folder).filePath(QString::fromStdString(name));
-    const bool ok = image.copy(kVideoZoneFolder, name, source, [&](uint64_t bytes) {
-      progress.at(double(before + bytes) / double(std::max<uint64_t>(1, total)));
-      return !cancel;
-    });
+    uint64_t copied = 0;
+    const bool ok = image.copy(kVideoZoneFolder, name, QDir(folder).filePath(QString::fromStdString(name)),
+                               [&](uint64_t bytes) {
+                                 copied = bytes;
+                                 progress.at(double(before + bytes) / double(std::max<uint64_t>(1, total)));
+                                 return !cancel;
+                               });
     if (cancel) return image_failed({}, true);
     if (!ok) return image_failed("无法写入光盘镜像：" + image.error());
-    before += uint64_t(QFileInfo(source).size());
+    before += copied;
   }
   return step_done();
 }
