@@ -49,6 +49,10 @@ class Application {
   // An encoder reporting elsewhere: the disc window's information frame.
   SurCodeEncoder surcode_reporting_to(IWorkPanel& panel);
 
+  // A long command is under way: the list's rows are its work, so the list
+  // is not edited until it ends.
+  bool command_running() const { return command_running_; }
+
   // What a command works with; `panel` and `dialogs` are the window's.
   CommandContext context(IWorkPanel& panel, IDialogs& dialogs);
   // Where the pictures copied into DVD-lab PRO's Backgrounds folder are listed.

@@ -71,16 +71,8 @@ MainWindow::MainWindow(Application& app, QWidget* parent) : QWidget(parent), app
           [this] { app_.list().set_current_row(-1); });
   connect(list_view_, &MusicListView::double_clicked, this, &MainWindow::play_current);
   connect(list_view_, &MusicListView::files_dropped, this, &MainWindow::files_dropped);
-  connect(list_view_, &MusicListView::remove_requested, this,
-          [this](const std::vector<int>& rows) { app_.list().remove_rows(rows); });
-  connect(list_view_, &MusicListView::move_requested, this, [this](int from, int to) {
-    app_.list().move_row(from, to);
-    // The moved row stays the selected one, so it can be moved on.
-    const QModelIndex at = model_->index(to, 0);
-    list_view_->setCurrentIndex(at);
-    list_view_->selectionModel()->select(
-        at, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-  });
+  connect(list_view_, &MusicListView::remove_requested, this, &MainWindow::remove_rows);
+  connect(list_view_, &MusicListView::move_requested, this, &MainWindow::move_row);
 
   intro_ = new QLabel(this);
   intro_->setObjectName(u("说明标签"));

@@ -49,6 +49,11 @@ class MainWindow : public QWidget, private IMusicListView {
   // Places every control for the current client size.
   void apply_layout();
 
+  // Ends the program as its quit button does, without asking: a running
+  // command is stopped (its tools ended, its unfinished files removed) and
+  // open dialogs are closed first. For the signals that ask a program to end.
+  void quit_without_asking();
+
  public slots:
   void add_files();
   void add_folder();
@@ -65,9 +70,13 @@ class MainWindow : public QWidget, private IMusicListView {
   void choose_output_folder();
   void play_current();
   void files_dropped(const std::vector<std::string>& paths);
+  void remove_rows(const std::vector<int>& rows);
+  void move_row(int from, int to);
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
+  // Quitting while a command runs stops the command first (asked once).
+  void closeEvent(QCloseEvent* event) override;
   void changeEvent(QEvent* event) override;
 
  private:
@@ -83,11 +92,18 @@ class MainWindow : public QWidget, private IMusicListView {
   void build_command_buttons();
   QPushButton* command_button(const char* name, const char* caption, int x);
   void open_page(const char* address);
+  // False, with a word in the status bar, while a command works on the rows.
+  bool list_editable();
+  // Stops the running command and closes the window once it has ended.
+  void begin_quit();
+  // After each long command: a quit asked for meanwhile takes effect now.
+  void command_ended();
 
   Application& app_;
   std::unique_ptr<QtDialogs> qt_dialogs_;
   IDialogs* dialogs_override_ = nullptr;
   bool busy_cursor_ = false;
+  bool quitting_ = false;  // closes as soon as the running command has ended
   bool activated_once_ = false;
 
   QToolBar* toolbar_ = nullptr;

@@ -1,13 +1,21 @@
 // What the main window's buttons do. The commands themselves live in
 // musiclist/, probe/ and convert/; these slots hand them the window's context.
+#include <QApplication>
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QComboBox>
+#include <QDialog>
+#include <QItemSelectionModel>
 #include <QLabel>
+#include <QStatusBar>
 #include <QTimer>
 
 #include "app/disc_window.h"
 #include "app/disc_window_maker.h"
 #include "app/main_window.h"
+#include "app/music_list_view.h"
+#include "app/music_table_model.h"
+#include "app/qt_dialogs.h"
 #include "app/work_panel.h"
 #include "convert/convert_music.h"
 #include "convert/extract_tracks.h"
@@ -22,20 +30,52 @@
 
 namespace lum {
 
+// A running command walks the rows by their places: a row added, removed or
+// moved under it would get another row's results. Such edits wait.
+bool MainWindow::list_editable() {
+  if (!app_.command_running()) return true;
+  status_bar_->showMessage(QString::fromUtf8("正在处理列表中的曲目，完成或停止后才能增删、移动曲目。"),
+                           5000);
+  return false;
+}
+
 void MainWindow::add_files() {
+  if (!list_editable()) return;
   add_files_command(app_.list(), *this, dialogs(), app_.paths().drive_root);
 }
 
-void MainWindow::add_folder() { add_folder_command(app_.list(), *this, dialogs()); }
+void MainWindow::add_folder() {
+  if (!list_editable()) return;
+  add_folder_command(app_.list(), *this, dialogs());
+}
 
 void MainWindow::check_all() { list_selection_command(app_.list(), SelectionMode::CheckAll); }
 
 void MainWindow::invert_checks() { list_selection_command(app_.list(), SelectionMode::Invert); }
 
-void MainWindow::clear_list() { list_selection_command(app_.list(), SelectionMode::Clear); }
+void MainWindow::clear_list() {
+  if (!list_editable()) return;
+  list_selection_command(app_.list(), SelectionMode::Clear);
+}
 
 void MainWindow::files_dropped(const std::vector<std::string>& paths) {
+  if (!list_editable()) return;
   drop_command(app_.list(), *this, paths);
+}
+
+void MainWindow::remove_rows(const std::vector<int>& rows) {
+  if (!list_editable()) return;
+  app_.list().remove_rows(rows);
+}
+
+void MainWindow::move_row(int from, int to) {
+  if (!list_editable()) return;
+  app_.list().move_row(from, to);
+  // The moved row stays the selected one, so it can be moved on.
+  const QModelIndex at = model_->index(to, 0);
+  list_view_->setCurrentIndex(at);
+  list_view_->selectionModel()->select(at,
+                                       QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
 }
 
 void MainWindow::play_current() { play_current_row(app_.list(), app_.platform().shell()); }
@@ -53,16 +93,19 @@ void MainWindow::choose_output_folder() {
 void MainWindow::tidy_names() {
   CommandContext ctx = context();
   tidy_track_names(ctx);
+  command_ended();
 }
 
 void MainWindow::detect() {
   CommandContext ctx = context();
   detect_music(ctx);
+  command_ended();
 }
 
 void MainWindow::extract() {
   CommandContext ctx = context();
   extract_tracks(ctx);
+  command_ended();
 }
 
 void MainWindow::convert() {
@@ -70,6 +113,7 @@ void MainWindow::convert() {
   convert_music(
       ctx, format_box_->currentIndex() + 1, [this] { return replace_box_->isChecked(); },
       app_.surcode());
+  command_ended();
 }
 
 void MainWindow::format_chosen(int position) {
@@ -96,6 +140,44 @@ void MainWindow::make_disc() {
     make_disc_from_window(w, surcode, app_.backgrounds_record());
   });
   disc_window.exec();
+  command_ended();
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+  if (!app_.command_running()) {
+    event->accept();
+    return;
+  }
+  event->ignore();
+  if (quitting_) return;
+  if (dialogs().message(G("正在处理列表中的曲目。退出将停止当前的工作，未完成的文件不会保留。\r\n\r\n确定要退出吗？"),
+                        G("提示"), MessageIcon::Question, MessageButtons::YesNo) != MessageAnswer::Yes)
+    return;
+  begin_quit();
+  // It may have ended while the question was open.
+  if (!app_.command_running()) command_ended();
+}
+
+void MainWindow::quit_without_asking() {
+  begin_quit();
+  // Open dialogs (the disc window, a question a command asks) end unanswered;
+  // the command running under one sees the stop once its dialog has gone.
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* dialog = qobject_cast<QDialog*>(w); dialog && dialog->isVisible())
+      dialog->done(QDialog::Rejected);
+  if (!app_.command_running()) command_ended();
+}
+
+void MainWindow::begin_quit() {
+  quitting_ = true;
+  qt_dialogs_->set_quiet(true);
+  status_bar_->showMessage(QString::fromUtf8("正在停止，完成后退出……"));
+  stop();
+}
+
+void MainWindow::command_ended() {
+  // Closed from the event loop, once the command's own frames have unwound.
+  if (quitting_) QTimer::singleShot(0, this, &QWidget::close);
 }
 
 }  // namespace lum

@@ -3,12 +3,41 @@
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QMessageBox>
 
 #include "core/encoding.h"
 #include "core/gbk_text.h"
 
 namespace lum {
+
+namespace {
+
+// Qt's own file dialog reads quotes in its name field as a list of names
+// ("a" "b"); a name typed to save under is one name, quotes and all.
+class SaveOneNameDialog : public QFileDialog {
+ public:
+  using QFileDialog::QFileDialog;
+  QString chosen() const { return chosen_.isEmpty() ? selectedFiles().value(0) : chosen_; }
+
+  void accept() override {
+    const QLineEdit* field = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    const QString typed = field ? field->text() : QString();
+    if (!typed.contains(u'"')) {
+      QFileDialog::accept();
+      return;
+    }
+    const QString path = QFileInfo(typed).isAbsolute() ? typed : directory().absoluteFilePath(typed);
+    if (QFileInfo(path).isDir()) return;  // as Qt does, a folder is not a name to save under
+    chosen_ = path;
+    QDialog::accept();
+  }
+
+ private:
+  QString chosen_;
+};
+
+}  // namespace
 
 QStringList qt_name_filters(const std::string& filter) {
   QStringList out;
@@ -22,6 +51,7 @@ QStringList qt_name_filters(const std::string& filter) {
 
 MessageAnswer QtDialogs::message(const std::string& text, const std::string& title,
                                  MessageIcon icon, MessageButtons buttons) {
+  if (quiet_) return buttons == MessageButtons::YesNo ? MessageAnswer::No : MessageAnswer::Ok;
   QMessageBox box(parent_);
   box.setWindowTitle(title.empty() ? QString::fromUtf8("信息：") : to_qstring(title));
   box.setText(to_qstring(text));
@@ -58,14 +88,15 @@ std::vector<std::string> QtDialogs::open_files(const std::string& title, const s
 std::string QtDialogs::save_file(const std::string& title, const std::string& filter,
                                  const std::string& start_folder,
                                  const std::string& default_name) {
-  QFileDialog dialog(parent_, to_qstring(title), to_qstring(start_folder));
+  SaveOneNameDialog dialog(parent_, to_qstring(title), to_qstring(start_folder));
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setFileMode(QFileDialog::AnyFile);
   dialog.setNameFilters(qt_name_filters(filter));
   QString name = default_name.empty() ? last_name_ : to_qstring(default_name);
   if (!name.isEmpty()) dialog.selectFile(name);
-  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
-  QString path = dialog.selectedFiles().front();
+  if (dialog.exec() != QDialog::Accepted) return {};
+  const QString path = dialog.chosen();
+  if (path.isEmpty()) return {};
   last_name_ = QFileInfo(path).fileName();
   return from_qstring(path);
 }

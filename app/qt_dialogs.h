@@ -28,8 +28,13 @@ class QtDialogs : public IDialogs {
   std::string choose_folder(const std::string& prompt) override;
   std::optional<uint32_t> choose_color(uint32_t initial) override;
 
+  // While the program quits, no box is shown: each is answered No (or OK)
+  // as if the user had closed it, so a command winds down unattended.
+  void set_quiet(bool quiet) { quiet_ = quiet; }
+
  private:
   QWidget* parent_;
+  bool quiet_ = false;
   // Like the system's file dialogs, the next one offers the name chosen last.
   QString last_name_;
 };

@@ -7,6 +7,7 @@
 #include "app/fonts.h"
 #include "app/main_window.h"
 #include "app/qt_texts.h"
+#include "app/quit_signals.h"
 #include "app/skin.h"
 
 namespace lum {
@@ -34,6 +35,9 @@ int run_program(int argc, char** argv) {
   MainWindow window(app);
   prepare_main_window(window, "");
   window.show();
+  // Asked to end from outside, the program stops its work as its quit
+  // button does rather than dying with tools and half-written files left.
+  QuitOnSignals quit_signals([&window] { window.quit_without_asking(); });
   // The browser box reloads when the window first becomes active.
   return qt.exec();
 }

@@ -63,10 +63,12 @@ class RowChain {
       done = encode(source, channels, rate);
     }
     if (stopped()) return abandon();
-    // A cut-short copy or a tool that died half-way may have left something
-    // under the output name: it is not the track.
-    if (!done) t_.sources.remove_unless_source(w_.output);
-    return done && has_content(w_.output) ? RowEnd::Converted : RowEnd::Failed;
+    // A cut-short copy, a tool that died half-way or one that claimed success
+    // and wrote nothing may have left something under the output name: it is
+    // not the track, and kept it would pass for one on the next run.
+    const bool converted = done && has_content(w_.output);
+    if (!converted) t_.sources.remove_unless_source(w_.output);
+    return converted ? RowEnd::Converted : RowEnd::Failed;
   }
 
   // False when a step failed; the output file then decides nothing.

@@ -18,7 +18,7 @@
 #include "core/row_labels.h"
 #include "core/run_progress.h"
 #include "core/track_title.h"
-#include "musiclist/open_or_tell.h"
+#include "core/open_or_tell.h"
 #include "probe/stream_columns.h"
 
 namespace lum {
@@ -51,13 +51,13 @@ class ConversionRun : public IRowView {
     // their rows go one at a time.
     const bool surcode = target_.encoder == EncoderKind::SurCodeDts ||
                          target_.encoder == EncoderKind::SurCodeMlp;
-    JobPool pool(runner_, surcode ? 1 : job_count());
+    int count = 0;
+    for (int row = 0; row < rows; ++row) count += ctx_.list.is_checked(row) ? 1 : 0;
+    JobPool pool(runner_, surcode ? 1 : job_count(count));
     pool_ = &pool;
     ctx_.panel.show();
     ctx_.panel.process_events();
 
-    int count = 0;
-    for (int row = 0; row < rows; ++row) count += ctx_.list.is_checked(row) ? 1 : 0;
     RunProgress progress(ctx_.panel, count);
     progress_ = &progress;
     ends_.assign(static_cast<size_t>(rows), RowEnd::Converted);
@@ -156,8 +156,13 @@ class ConversionRun : public IRowView {
     for (int slot = 0; slot < places; ++slot) remove_unless_source(folder_ + temp_wav_name(slot));
     leftovers_.sweep();
 
-    if (ctx_.dialogs.message(G("转换为") + target_.extension + G("格式完成,是否立即查看？"), "",
-                             MessageIcon::Question, MessageButtons::YesNo) == MessageAnswer::Yes)
+    // A stopped run says so: its rows after the stop were never converted.
+    const std::string question =
+        runner_.stop_requested()
+            ? G("已停止转换为") + target_.extension + G("格式，未完成的曲目没有保留，是否查看已转换的文件？")
+            : G("转换为") + target_.extension + G("格式完成,是否立即查看？");
+    if (ctx_.dialogs.message(question, "", MessageIcon::Question, MessageButtons::YesNo) ==
+        MessageAnswer::Yes)
       open_or_tell(ctx_.shell, ctx_.dialogs, folder_);
 
     // In row order, whatever order the rows ended in.

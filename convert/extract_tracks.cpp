@@ -15,7 +15,7 @@
 #include "core/run_progress.h"
 #include "core/track_title.h"
 #include "musiclist/empty_list.h"
-#include "musiclist/open_or_tell.h"
+#include "core/open_or_tell.h"
 #include "probe/eac3to_probe.h"
 #include "probe/tranzcode_probe.h"
 #include "probe/tranzcode_report.h"
@@ -123,7 +123,7 @@ void extract_tracks(CommandContext& ctx) {
   const int rows = list.row_count();
   int count = 0;
   for (int row = 0; row < rows; ++row) count += list.is_checked(row) ? 1 : 0;
-  JobPool pool(ctx.runner, job_count());
+  JobPool pool(ctx.runner, job_count(count));
   ExtractionRun run(ctx, pool, tracks, count);
   for (int row = 0; row < rows; ++row) {
     if (ctx.runner.stop_requested() || row >= list.row_count()) break;

@@ -362,4 +362,11 @@ std::optional<std::pair<uint64_t, uint64_t>> folder_identity(const std::string& 
   return std::pair<uint64_t, uint64_t>(st.st_dev, st.st_ino);
 }
 
+std::optional<std::pair<uint64_t, uint64_t>> file_identity(const std::string& path) {
+  struct stat st {};
+  if (path.empty() || ::stat(native(path).c_str(), &st) != 0 || S_ISDIR(st.st_mode))
+    return std::nullopt;
+  return std::pair<uint64_t, uint64_t>(st.st_dev, st.st_ino);
+}
+
 }  // namespace lum::fs

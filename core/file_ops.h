@@ -51,5 +51,7 @@ bool wildcard_match(const std::string& pattern, const std::string& name);
 // What names a folder on its device (device and inode), the same through every
 // link that leads to it; nothing when it cannot be read.
 std::optional<std::pair<uint64_t, uint64_t>> folder_identity(const std::string& path);
+// The same for a file (links followed): two paths of one file give one identity.
+std::optional<std::pair<uint64_t, uint64_t>> file_identity(const std::string& path);
 
 }  // namespace lum::fs

@@ -68,6 +68,7 @@ void JobPool::end_job(int slot, const std::function<void()>& ended) {
   s.thread.join();  // it has nothing left to do but return
   s.busy = false;
   --running_;
+  ++ended_;
   if (ended) ended();
   if (waiting_) waiting_->quit();
 }
@@ -82,11 +83,18 @@ void JobPool::post(std::function<void()> f) {
 
 void JobPool::wait_for_any() {
   if (running_ == 0 || slots_.empty()) return;
+  const long long before = ended_;
   QEventLoop loop;
   QEventLoop* outer = waiting_;
   waiting_ = &loop;
   loop.exec();
   waiting_ = outer;
+  if (ended_ != before) return;
+  // Only the program's quitting ends the loop otherwise, and from then on
+  // every event loop returns at once: the work is stopped, as 停止 does, and
+  // its end awaited here, so that the command winds down instead of spinning.
+  runner_.request_stop();
+  while (ended_ == before) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
 }
 
 void JobPool::wait_for_all() {

@@ -47,7 +47,8 @@ class JobPool {
   // From a job: runs `f` on the interface thread, after what the job posted
   // before and before its end. Inline: at once.
   void post(std::function<void()> f);
-  // Serve events until one job ends (returns at once when none runs).
+  // Serve events until one job ends (returns at once when none runs). When
+  // the program quits meanwhile, the jobs are stopped as by 停止 first.
   void wait_for_any();
   void wait_for_all();
   // Ends every running job's tools at once, as 停止 does, without stopping
@@ -66,6 +67,7 @@ class JobPool {
   IToolRunner& runner_;
   std::vector<Slot> slots_;  // empty: the jobs run inline
   int running_ = 0;
+  long long ended_ = 0;  // jobs ended so far
   QEventLoop* waiting_ = nullptr;
   // Lives on the interface thread; what the workers post is queued to it.
   QObject receiver_;

@@ -1,6 +1,7 @@
 #include "designer/track_pictures.h"
 
 #include "core/encoding.h"
+#include "core/open_or_tell.h"
 #include "core/output_tree.h"
 #include "core/track_title.h"
 #include "designer/picture_quality.h"
@@ -27,7 +28,7 @@ void render_track_pictures(DesignerModel& m, PictureMode mode,
   run_pictures(stage, run);
   if (dialogs.message(G("背景图片制作完成，是否立即查看？"), G("提示："), MessageIcon::Question,
                       MessageButtons::YesNo) == MessageAnswer::Yes)
-    shell.open(folder);
+    open_or_tell(shell, dialogs, folder);
 }
 
 }  // namespace lum

@@ -58,7 +58,7 @@ class AdmissionRun {
   Admission run(const std::vector<std::string>& paths) {
     const int count = static_cast<int>(paths.size());
     // SurCode MLP is one application window: its conversions go one by one.
-    JobPool pool(tools_.runner, kind_.track_target == TargetId::Mlp ? 1 : job_count());
+    JobPool pool(tools_.runner, kind_.track_target == TargetId::Mlp ? 1 : job_count(count));
     RunProgress progress(tools_.panel, count);
     pool_ = &pool;
     progress_ = &progress;

@@ -7,6 +7,7 @@
 #include "core/file_ops.h"
 #include "core/gbk_text.h"
 #include "core/long_command.h"
+#include "core/open_or_tell.h"
 #include "core/output_tree.h"
 #include "core/paths.h"
 #include "disc/admit_tracks.h"
@@ -14,6 +15,7 @@
 #include "disc/disc_folder.h"
 #include "disc/disc_format.h"
 #include "disc/disc_pictures.h"
+#include "disc/earlier_disc_files.h"
 #include "disc/generate_project.h"
 
 namespace lum {
@@ -41,21 +43,28 @@ class DiscMaking {
 
     // Log files that the encoders leave while tracks are converted.
     const TextFileSweep leftovers(encoder_folders(ctx_.paths.output_root));
+    // An earlier disc in this folder stays whole until this one is made.
+    EarlierDiscFiles earlier(disc_folder_, ctx_.copier);
     ctx_.runner.clear_stop();
-    Admission admitted = admit();
+    Admission admitted = admit(earlier);
     tracks_ = std::move(admitted.tracks);
     if (ctx_.runner.stop_requested()) {
       // Stopped: no disc is made of the tracks admitted so far, and what
       // this run put into the disc folder goes again.
       leftovers.sweep();
       for (const DiscTrack& t : tracks_) fs::remove_file(t.disc_path + kind_->track_extension);
+      const bool restored = earlier.put_back();
       made_folders_.remove_empty();
       close();
-      ctx_.dialogs.message(G("已停止制作音乐光盘，本次写入光盘文件夹的曲目已删除。"), G("提示"),
-                           MessageIcon::Information, MessageButtons::Ok);
+      ctx_.dialogs.message(
+          restored ? G("已停止制作音乐光盘，本次写入光盘文件夹的曲目已删除。")
+                   : G("已停止制作音乐光盘，本次写入光盘文件夹的曲目已删除，但部分原有的曲目未能放回，仍在 ") +
+                         earlier.aside_folder() + G(" 中。"),
+          G("提示"), MessageIcon::Information, MessageButtons::Ok);
       return {};
     }
     if (tracks_.empty()) {
+      earlier.put_back();
       panel_.hide();
       ctx_.dialogs.message(G("音乐文件格式均不符合") + G(kind_->kind_name) +
                                G("要求，请添加正确的音频格式文件！"),
@@ -63,6 +72,7 @@ class DiscMaking {
       return {};
     }
     leftovers.sweep();
+    earlier.let_go();
 
     // DVD-lab discs without pictures leave DVD-lab PRO's folder alone.
     BackgroundsRecord record(ctx_.backgrounds_record);
@@ -87,7 +97,7 @@ class DiscMaking {
     ctx_.dialogs.message(G("恭喜你，音乐光盘制作完成，请打开 ") + project +
                              G(" 进行刻录或制作光盘镜像！") + notes,
                          G("提示"), MessageIcon::Information, MessageButtons::Ok);
-    ctx_.shell.open(disc_folder_);
+    open_or_tell(ctx_.shell, ctx_.dialogs, disc_folder_);
     if (ctx_.apps.has(kind_->authoring_app)) ctx_.shell.open(project);
     close();
     return project;
@@ -151,12 +161,12 @@ class DiscMaking {
            G(" 首曲目未加入光盘，原因见 ") + list;
   }
 
-  Admission admit() {
+  Admission admit(IFileCopier& copier) {
     AdmissionTools tools{panel_,
                          ctx_.dialogs,
                          ctx_.probe,
                          ctx_.converter,
-                         ctx_.copier,
+                         copier,
                          ctx_.runner,
                          [this] { return window_.options().auto_convert; },
                          [this] { return ctx_.runner.stop_requested(); }};

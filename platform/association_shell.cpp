@@ -112,7 +112,20 @@ std::vector<std::string> associated_command(RegistryStore& registry, RegistryVie
   return args;
 }
 
-bool start_detached(const std::vector<std::string>& args, const std::string& working_folder) {
+namespace {
+
+// What the children report through the pipe: two ints each.
+enum Report : int { kExecFailed = 1, kExited = 2 };
+
+void report(int fd, int kind, int value) {
+  const int message[2] = {kind, value};
+  (void)!::write(fd, message, sizeof message);
+}
+
+}  // namespace
+
+bool start_detached(const std::vector<std::string>& args, const std::string& working_folder,
+                    std::chrono::milliseconds settle) {
   if (args.empty()) return false;
   std::string program = find_on_path(args[0]);
   if (program.empty()) return false;
@@ -122,17 +135,27 @@ bool start_detached(const std::vector<std::string>& args, const std::string& wor
   argv.push_back(nullptr);
 
   // The grandchild reports a failed exec through this pipe; a successful one
-  // closes it (close-on-exec) without a word.
-  int report[2];
-  if (::pipe2(report, O_CLOEXEC) != 0) return false;
+  // closes it (close-on-exec) without a word. The child in between reports
+  // how the program ended when it ended within `settle`.
+  int pipe_ends[2];
+  if (::pipe2(pipe_ends, O_CLOEXEC) != 0) return false;
   pid_t pid = ::fork();
   if (pid == 0) {
-    ::close(report[0]);
+    ::close(pipe_ends[0]);
     pid_t grandchild = ::fork();
     if (grandchild != 0) {
-      if (grandchild < 0) {
-        int e = errno;
-        (void)!::write(report[1], &e, sizeof e);
+      if (grandchild < 0) report(pipe_ends[1], kExecFailed, errno);
+      // Only async-signal-safe calls here: the program may have threads.
+      const long long step_ns = 20'000'000;
+      for (long long waited = 0; grandchild > 0 && waited < settle.count() * 1'000'000LL;
+           waited += step_ns) {
+        int status = 0;
+        if (::waitpid(grandchild, &status, WNOHANG) == grandchild) {
+          report(pipe_ends[1], kExited, status);
+          break;
+        }
+        const timespec step{0, step_ns};
+        ::nanosleep(&step, nullptr);
       }
       ::_exit(grandchild < 0 ? 1 : 0);
     }
@@ -144,29 +167,33 @@ bool start_detached(const std::vector<std::string>& args, const std::string& wor
     ::sigprocmask(SIG_SETMASK, &none, nullptr);
     ::signal(SIGPIPE, SIG_DFL);
     if (!working_folder.empty() && ::chdir(working_folder.c_str()) != 0) {
-      int e = errno;
-      (void)!::write(report[1], &e, sizeof e);
+      report(pipe_ends[1], kExecFailed, errno);
       ::_exit(127);
     }
     ::execv(argv[0], argv.data());
-    int e = errno;
-    (void)!::write(report[1], &e, sizeof e);
+    report(pipe_ends[1], kExecFailed, errno);
     ::_exit(127);
   }
-  ::close(report[1]);
+  ::close(pipe_ends[1]);
   if (pid < 0) {
-    ::close(report[0]);
+    ::close(pipe_ends[0]);
     return false;
   }
   int status = 0;
   while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
   }
-  int err = 0;
-  ssize_t n;
-  while ((n = ::read(report[0], &err, sizeof err)) < 0 && errno == EINTR) {
+  bool started = true;
+  int message[2];
+  for (;;) {
+    const ssize_t n = ::read(pipe_ends[0], message, sizeof message);
+    if (n < 0 && errno == EINTR) continue;
+    if (n != static_cast<ssize_t>(sizeof message)) break;
+    if (message[0] == kExecFailed) started = false;
+    if (message[0] == kExited && !(WIFEXITED(message[1]) && WEXITSTATUS(message[1]) == 0))
+      started = false;
   }
-  ::close(report[0]);
-  return n == 0;
+  ::close(pipe_ends[0]);
+  return started;
 }
 
 AssociationShell::AssociationShell(RegistryStore& registry, RegistryView view)
@@ -188,7 +215,9 @@ bool AssociationShell::open(const std::string& target) {
   std::string arg = gbk_to_utf8(target);
   // A relative name that starts like an option stays a name.
   if (arg[0] == '-') arg = "./" + arg;
-  return start_detached({"xdg-open", arg});
+  // xdg-open says "no method available" by its exit status, soon after it
+  // starts; an opener it hands the target to may stay in the foreground.
+  return start_detached({"xdg-open", arg}, {}, kOpenerSettle);
 }
 
 }  // namespace lum

@@ -4,6 +4,7 @@
 // "shell\open\command"), else xdg-open. Programs are executed directly with
 // the target as an argument, never through a command interpreter, and are
 // left to run on their own.
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -26,11 +27,15 @@ std::vector<std::string> associated_command(RegistryStore& registry, RegistryVie
                                             const std::string& target);
 
 // Starts a program (argument vector in UTF-8, the first an absolute path or a
-// name found on PATH) in a session of its own and does not wait for it; no
-// child is left to reap. A non-empty `working_folder` (UTF-8) becomes its
-// current folder. True when the program was executed.
-bool start_detached(const std::vector<std::string>& argv,
-                    const std::string& working_folder = {});
+// name found on PATH) in a session of its own; no child is left to reap. A
+// non-empty `working_folder` (UTF-8) becomes its current folder. True when the
+// program was executed and, when `settle` is given, did not end with a
+// failure within that time (waiting that long at most while it runs).
+bool start_detached(const std::vector<std::string>& argv, const std::string& working_folder = {},
+                    std::chrono::milliseconds settle = {});
+
+// How long the desktop's opener is given to say it found nothing to open with.
+constexpr std::chrono::milliseconds kOpenerSettle{2000};
 
 class AssociationShell : public IShell {
  public:

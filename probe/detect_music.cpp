@@ -89,7 +89,7 @@ void detect_music(CommandContext& ctx) {
   auto wanted = [&](int row) { return list.is_checked(row) && list.cell(row, kColChannels).empty(); };
   int count = 0;
   for (int row = 0; row < rows; ++row) count += wanted(row) ? 1 : 0;
-  JobPool pool(runner, job_count());
+  JobPool pool(runner, job_count(count));
   DetectionRun run(ctx, pool, count);
   for (int row = 0; row < rows; ++row) {
     while (pool.full()) pool.wait_for_any();

@@ -222,6 +222,14 @@ TEST_F(ConvertMusic, EmptyOutputCountsAsFailure) {
   };
   convert(10);
   EXPECT_EQ(list.cell(0, kColStatus), G("转换失败！"));
+  // The empty file goes: the next run converts the track instead of finding
+  // it "already there".
+  runner.script = [&](const ToolCommand& c) {
+    if (c.files.size() == 2) fs::write_file(c.files[1], "pcm");
+    return std::string();
+  };
+  convert(10);
+  EXPECT_EQ(list.cell(0, kColStatus), G("转换成功！"));
 }
 
 TEST_F(ConvertMusic, AToolThatWasKilledOrFailedFailsItsTrackWhateverItLeft) {
@@ -378,7 +386,10 @@ TEST_F(ConvertMusic, StopDuringThirdRowEndsItsToolAndTheRun) {
   for (int row : {3, 4}) EXPECT_EQ(list.cell(row, kColStatus), "");
   EXPECT_FALSE(fs::exists(out("FLAC/t4.flac")));
   EXPECT_FALSE(fs::exists(out("FLAC/log.txt")));
-  EXPECT_EQ(dialogs.messages.size(), 1u);
+  ASSERT_EQ(dialogs.messages.size(), 1u);
+  // A stop is called a stop, not a finished run.
+  EXPECT_EQ(dialogs.messages[0].text,
+            G("已停止转换为flac格式，未完成的曲目没有保留，是否查看已转换的文件？"));
   EXPECT_TRUE(fs::exists(program_folder() + G("失败曲目.txt")));
   EXPECT_FALSE(panel.visible);
 }

@@ -4,6 +4,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -136,6 +137,37 @@ TEST_F(JobPoolTest, WaitsServingEventsWithoutSpinning) {
   EXPECT_GE(ticks, 5) << "the interface thread served its timers while the tools ran";
   // A spinning wait would burn the whole second.
   EXPECT_LT(used, 200.0) << "interface thread used " << used << " ms of processor time";
+}
+
+TEST_F(JobPoolTest, WhenTheProgramQuitsMidWaitTheJobsAreStoppedAndAwaitedWithoutSpinning) {
+  const std::string started = tmp("started");
+  ::mkdir(started.c_str(), 0755);
+  const std::string tool = script("long.sh", "touch \"" + started + "/$1\"; exec sleep 600");
+  std::vector<ToolEnd> ends(2);
+  double used = 0;
+  bool waited = false;
+  QTimer quit_once_started;
+  QObject::connect(&quit_once_started, &QTimer::timeout, [&] {
+    if (QDir(QString::fromStdString(started)).entryList(QDir::Files).size() < 2) return;
+    quit_once_started.stop();
+    QCoreApplication::quit();  // as closing the last window does
+  });
+  // The command runs inside the program's event loop, as a button's does.
+  QTimer::singleShot(0, [&] {
+    JobPool pool(runner_, 2);
+    for (int i = 0; i < 2; ++i)
+      pool.start([&, i](IToolRunner& r, int) { ends[i] = r.execute({tool, {std::to_string(i)}, ""}, false).end; },
+                 {}, {});
+    quit_once_started.start(20);
+    const double before = thread_cpu_ms();
+    pool.wait_for_all();
+    used = thread_cpu_ms() - before;
+    waited = true;
+  });
+  QCoreApplication::exec();
+  ASSERT_TRUE(waited);
+  for (const ToolEnd& end : ends) EXPECT_EQ(end.kind, ToolEnd::Kind::Stopped) << end.describe();
+  EXPECT_LT(used, 1000.0) << "the wait spun for " << used << " ms of processor time";
 }
 
 TEST_F(JobPoolTest, AJobsPostsAndProgressReachTheInterfaceThreadInOrderBeforeItsEnd) {

@@ -4,6 +4,7 @@
 
 #include <QImage>
 #include <QImageReader>
+#include <map>
 
 #include "convert/conversion_target.h"
 #include "core/gbk_text.h"
@@ -467,6 +468,43 @@ TEST_F(MakeDisc, AStopTakesAwayWhatThisRunWroteAndNothingOlder) {
   EXPECT_FALSE(fs::exists(disc() + G("图片/")));
   ASSERT_EQ(dialogs.messages.size(), 1u);
   EXPECT_EQ(dialogs.messages[0].text, G("已停止制作音乐光盘，本次写入光盘文件夹的曲目已删除。"));
+}
+
+TEST_F(MakeDisc, ADiscMadeAgainAndStoppedLeavesTheEarlierDiscWhole) {
+  add("a.dts", kDts51, "first a");
+  const std::string project = make();
+  ASSERT_FALSE(project.empty());
+  const std::string track_folder = disc() + G("曲目/");
+  const std::vector<std::string> earlier = files_in(track_folder);
+  ASSERT_EQ(earlier.size(), 2u);  // the track and the track list
+  std::map<std::string, std::string> earlier_bytes;
+  for (const std::string& f : earlier) earlier_bytes[f] = read(track_folder + f);
+  const std::string earlier_project = read(project);
+
+  // The same disc again from three tracks, stopped while the second converts.
+  fs::write_file(tracks[0], "second a");
+  add("b.wav", info("wav", "5.1", "", "48"));
+  add("c.dts", kDts51);
+  converter.while_converting = [&] { runner.request_stop(); };
+  dialogs.messages.clear();
+  EXPECT_EQ(make(), "");
+  ASSERT_EQ(dialogs.messages.size(), 1u);
+  EXPECT_EQ(dialogs.messages[0].text, G("已停止制作音乐光盘，本次写入光盘文件夹的曲目已删除。"));
+  EXPECT_EQ(files_in(track_folder), earlier);
+  for (const auto& [f, bytes] : earlier_bytes) EXPECT_EQ(read(track_folder + f), bytes) << f;
+  EXPECT_EQ(read(project), earlier_project);
+  EXPECT_EQ(fs::list_folder(disc(), ".*", fs::EntryKind::Folders), std::vector<std::string>{})
+      << "nothing set aside is left behind";
+
+  // Made again to the end, the new disc replaces the earlier one's tracks,
+  // also from a source that is the earlier disc's own track.
+  converter.while_converting = {};
+  tracks = {track_folder + earlier.front()};  // "01 ..." sorts before the list's GBK name
+  probe.infos[tracks[0]] = kDts51;
+  const std::string own = read(tracks[0]);
+  EXPECT_EQ(make(), project);
+  EXPECT_EQ(read(tracks[0]), own);
+  EXPECT_EQ(fs::list_folder(disc(), ".*", fs::EntryKind::Folders), std::vector<std::string>{});
 }
 
 TEST_F(MakeDisc, TracksLeftOffAreNamedAndAVanishedSourceIsNotAFullDisk) {

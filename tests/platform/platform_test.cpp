@@ -190,6 +190,29 @@ TEST(Platform, StartDetachedReportsWhatCouldNotStart) {
   EXPECT_FALSE(start_detached({"/nonexistent/program"}));
   EXPECT_FALSE(start_detached({}));
   EXPECT_TRUE(start_detached({"/bin/true"}));
+  // Given time to settle, a program that fails at once has not opened
+  // anything; one still running when the time is up has.
+  const std::chrono::milliseconds settle{3000};
+  EXPECT_FALSE(start_detached({"/bin/false"}, {}, settle));
+  EXPECT_FALSE(start_detached({"/bin/sh", "-c", "kill -9 $$"}, {}, settle));
+  EXPECT_TRUE(start_detached({"/bin/true"}, {}, settle));
+  EXPECT_TRUE(start_detached({"/bin/sleep", "30"}, {}, std::chrono::milliseconds(100)));
+}
+
+TEST(Platform, ShellOpenFailsWhenTheDesktopsOpenerFindsNoMethod) {
+  testing::TempFolder tmp;
+  const std::string bin = tmp.path() + "bin/";
+  ASSERT_TRUE(fs::make_folder(bin));
+  // As xdg-open ends where no program opens folders.
+  fs::write_file(bin + "xdg-open",
+                 "#!/bin/sh\necho \"xdg-open: no method available for opening '$1'\" >&2\nexit 3\n");
+  fs::set_permissions(bin + "xdg-open", 0755);
+  EnvGuard path("PATH", gbk_to_utf8(bin).c_str());
+  PlatformPaths paths;
+  paths.home = tmp.path();
+  paths.registry_file = tmp.path() + "config/lumarest/registry.sqlite";
+  Platform platform(paths);
+  EXPECT_FALSE(platform.shell().open(tmp.path()));
 }
 
 }  // namespace

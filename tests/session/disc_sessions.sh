@@ -16,105 +16,21 @@
 set -uo pipefail
 program=$1
 authoring=$2
-for tool in xdotool xclip Xvfb lsdvd isoinfo ffmpeg useradd; do
-  command -v "$tool" >/dev/null || { echo "skipped: no $tool"; exit 77; }
-done
-[[ $(id -u) -eq 0 ]] || { echo "skipped: a fresh user needs root"; exit 77; }
+source "$(dirname "$0")/session_lib.sh"
 
-user=lumsess$$
-work=$(mktemp -d /tmp/lumarest-session.XXXXXX)
-chmod 755 "$work"
-pid= xvfb=
-fail() {
-  echo "FAILED: $*"
-  [[ -n ${DISPLAY:-} ]] && ffmpeg -hide_banner -loglevel error -y -f x11grab -video_size 1280x1024 \
-    -i "$DISPLAY" -frames:v 1 "$work/failure.png" && cp "$work/failure.png" /tmp/lumarest-session-failure.png &&
-    echo "screen: /tmp/lumarest-session-failure.png"
-  [[ -f $work/program.log ]] && tail -20 "$work/program.log"
-  exit 1
-}
-cleanup() {
-  [[ -n $pid ]] && kill "$pid" 2>/dev/null
-  [[ -n $xvfb ]] && kill "$xvfb" 2>/dev/null
-  pkill -u "$user" 2>/dev/null
-  sleep 0.3
-  userdel "$user" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-# An X server of its own, so no other test's windows lie under the pointer.
-exec {fd}<> <(:)
-Xvfb -displayfd "$fd" -screen 0 1280x1024x24 -nolisten tcp -noreset >/dev/null 2>&1 &
-xvfb=$!
-read -r -t 10 number <&"$fd" || fail "Xvfb did not start"
-export DISPLAY=":$number"
-
-useradd --home-dir "$work/home" --create-home --shell /bin/bash "$user" || fail "useradd"
-as_user() { runuser -u "$user" -- env HOME="$work/home" DISPLAY="$DISPLAY" "$@"; }
-mkdir -p "$work"/{run,out,music,iso}
-cp "$program" "$work/run/lumarest"
-chown -R "$user": "$work"
-
-quiet_ffmpeg() { as_user ffmpeg -hide_banner -loglevel error -y "$@"; }
 # 5.1 sources: 24-bit WAV (past DVD-Video's LPCM rate), MLP, 16-bit WAV.
-quiet_ffmpeg -f lavfi -i "sine=frequency=440:duration=2" -af "pan=5.1|c0=c0|c1=c0|c2=c0|c3=c0|c4=c0|c5=c0" \
-  -c:a pcm_s24le -ar 48000 "$work/music/01 晴天.wav" || fail "fixture"
-quiet_ffmpeg -f lavfi -i "sine=frequency=550:duration=2" -af "pan=5.1|c0=c0|c1=c0|c2=c0|c3=c0|c4=c0|c5=c0" \
-  -ar 48000 -c:a mlp -strict experimental "$work/music/02 七里香.mlp" || fail "fixture"
-quiet_ffmpeg -f lavfi -i "sine=frequency=660:duration=2" -af "pan=5.1|c0=c0|c1=c0|c2=c0|c3=c0|c4=c0|c5=c0" \
-  -c:a pcm_s16le -ar 48000 "$work/music/03 稻香.wav" || fail "fixture"
+five_one 2 440 "$work/music/01 晴天.wav" -c:a pcm_s24le
+five_one 2 550 "$work/music/02 七里香.mlp" -c:a mlp -strict experimental
+five_one 2 660 "$work/music/03 稻香.wav"
 quiet_ffmpeg -f lavfi -i "gradients=s=720x576:c0=0x2060a0:c1=0xa0e0ff" -frames:v 1 "$work/music/bg.jpg" ||
   fail "fixture"
+# Long tracks for a disc that is stopped while they convert.
+mkdir -p "$work/long"
+chown "$user": "$work/long"
+for n in 4 5 6; do five_one 120 $((300 + n * 50)) "$work/long/0$n 长曲目.wav"; done
 
-(cd "$work/run" && exec runuser -u "$user" -- env HOME="$work/home" DISPLAY="$DISPLAY" \
-   XDG_CONFIG_HOME="$work/home/.config" QT_QPA_PLATFORM=xcb ./lumarest >"$work/program.log" 2>&1) &
-pid=$!
+first_start
 
-alive() { kill -0 "$pid" 2>/dev/null || fail "the program ended: $1"; }
-# The id of a shown window whose title is exactly $1, or nothing.
-window_named() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -1; }
-wait_window() {  # title [seconds]
-  local i
-  for ((i = 0; i < ${2:-30} * 10; i++)); do
-    [[ -n $(window_named "$1") ]] && return 0
-    alive "waiting for $1"
-    sleep 0.1
-  done
-  fail "no window \"$1\""
-}
-focus_key() {  # title keys...: focus that window, then press the keys
-  local w
-  w=$(window_named "$1") || true
-  [[ -n $w ]] || fail "no window \"$1\" to answer"
-  shift
-  xdotool windowfocus --sync "$w" 2>/dev/null || true
-  sleep 0.2
-  xdotool key "$@"
-  sleep 0.5
-}
-click() {  # x y [button]
-  xdotool mousemove "$1" "$2"
-  sleep 0.2
-  xdotool click "${3:-1}"
-  sleep 0.6
-}
-type_path() {  # the focused file dialog: put a path in its name field and take it
-  sleep 0.8
-  # Pasted, not typed: xdotool types a character missing from the keymap by
-  # remapping a spare key, and now and then a Chinese one is lost that way.
-  printf %s "$1" | xclip -selection clipboard
-  xdotool key ctrl+a ctrl+v
-  sleep 0.3
-  xdotool key Return
-  sleep 1
-}
-choose() {  # x y keys...: open a drop-down list, move in it, take the item
-  click "$1" "$2"
-  shift 2
-  xdotool key "$@" Return
-  sleep 0.5
-}
 grab() {  # x y w h file: that part of the screen as raw pixels
   ffmpeg -hide_banner -loglevel error -y -f x11grab -video_size 1280x1024 -i "$DISPLAY" \
     -frames:v 1 -vf "crop=$3:$4:$1:$2" -f rawvideo -pix_fmt rgb24 "$5"
@@ -126,12 +42,6 @@ disc_window_open() { [[ -n $(window_named "一键制作音乐光盘") ]]; }
 # boxes at x 917 (光碟选择 at y 383, 换图模式 at 431), the make button at
 # 888,512.
 box_x=917 kind_y=383 mode_y=431 make_y=512
-# Each step waits for the window it needs: the program may start slowly
-# (as under the sanitizers).
-wait_window "设置输出文件夹" 90               # the first-run note on the output folder
-focus_key "设置输出文件夹" Return
-wait_window "请选择输出文件夹"
-type_path "$work/out"
 click 149 580                           # 添加目录
 wait_window "添加音乐目录"
 type_path "$work/music"
@@ -162,10 +72,34 @@ make() {
   [[ -n ${2:-} ]] && type_path "$2"
   wait_window "提示" 180
   focus_key "提示" Return
+  # Where nothing on this machine opens folders, a message names the disc
+  # folder instead.
+  answer_boxes "提示" 3 Return
+  close_authoring_window
   alive "after making $1"
   disc_window_open || fail "the disc window closed after making $1"
   grab 60 70 700 60 "$work/album-after.raw"
   cmp -s "$work/album-before.raw" "$work/album-after.raw" || fail "the album title changed after making $1"
+}
+# Where the authoring stand-ins are installed (where the program finds them),
+# a finished disc opens in them, in a window over the disc window: it is
+# expected, then closed.
+dvdlab_app=(/opt/DVDlabPro2/dvdlabpro.exe "DVD-lab PRO")
+discwelder_app=("/opt/Minnetonka Audio Software/discWelder CHROME/discWelderCHROMEII.exe" "discWelder CHROME")
+authoring_app=("${dvdlab_app[@]}")
+close_authoring_window() {
+  [[ -x ${authoring_app[0]} ]] || return 0
+  local i w
+  for ((i = 0; i < 300; i++)); do
+    w=$(xdotool search --onlyvisible --name " - ${authoring_app[1]}\$" 2>/dev/null | head -1)
+    if [[ -n $w ]]; then
+      xdotool windowkill "$w"
+      sleep 0.5
+      return 0
+    fi
+    sleep 0.1
+  done
+  fail "the finished disc did not open in the installed ${authoring_app[1]}"
 }
 # image KIND PROJECT ISO: the authoring stand-in writes the image without a window.
 image() {
@@ -218,6 +152,7 @@ titles "$work/iso/lpcm.iso" lpcm 3 6 16bit
 # DVD-Audio: the MLP track goes on as it is (the WAVs need SurCode MLP),
 # and the image holds its audio zone.
 choose $box_x $kind_y Up
+authoring_app=("${discwelder_app[@]}")
 make "MLP Live"
 image wld "$discs/MLP Live/MLP Live.wld" "$work/iso/mlp.iso"
 isoinfo -l -i "$work/iso/mlp.iso" 2>/dev/null | grep -q 'ATS_01_1.AOB' || fail "no audio zone in the DVD-Audio image"
@@ -251,3 +186,55 @@ wait_window "信息：" 10
 focus_key "信息：" Escape
 disc_window_open || fail "Escape discarded the design without asking"
 echo "disc sessions: all four kinds made, imaged and read back; the window stayed open"
+
+# A disc made again into its folder and stopped half-way leaves the earlier
+# disc whole: "StopMe" from the three short tracks, then again with three
+# long ones added, stopped once the new run has written over the earlier
+# disc's first track.
+choose $box_x $kind_y Up                 # DTS-Audio-DVD
+authoring_app=("${dvdlab_app[@]}")
+make "StopMe"
+stopme="$discs/StopMe"
+(cd "$stopme" && find . -type f -print0 | sort -z | xargs -0 md5sum) >"$work/stopme.md5"
+first_track=$(find "$stopme/曲目" -name '01*' | head -1)
+[[ -n $first_track ]] || fail "no first track in StopMe"
+first_was=$(stat -c '%i %y' "$first_track")
+
+xdotool key Escape                        # close the disc window, discarding the design
+wait_window "信息：" 10
+focus_key "信息：" Return
+for ((i = 0; i < 50; i++)); do disc_window_open || break; sleep 0.1; done
+disc_window_open && fail "the disc window stayed open"
+click 149 580                             # 添加目录: the long tracks
+wait_window "添加音乐目录"
+type_path "$work/long"
+click 869 580                             # 制作光盘
+wait_window "一键制作音乐光盘" 60
+sleep 1
+click 888 $make_y
+for ((i = 0; i < 300; i++)); do
+  [[ -n $(window_named "输入保存光盘文件名：") ]] && break
+  [[ -n $(window_named "信息：") ]] && focus_key "信息：" Escape
+  alive "before the save dialog"
+  sleep 0.1
+done
+focus_key "输入保存光盘文件名：" ctrl+a
+type_path "StopMe"                        # steps into the disc's folder
+type_path "StopMe"
+for ((i = 0; i < 1200; i++)); do
+  [[ -e $first_track && $(stat -c '%i %y' "$first_track") != "$first_was" ]] && break
+  [[ ! -e $first_track ]] && break
+  alive "remaking StopMe"
+  sleep 0.1
+done
+((i < 1200)) || fail "the remake never wrote its first track"
+focus_key "一键制作音乐光盘" Escape        # 停止
+wait_window "提示" 120
+focus_key "提示" Return
+disc_window_open || fail "the disc window closed after the stop"
+(cd "$stopme" && md5sum --quiet -c "$work/stopme.md5") || fail "the stopped remake changed the earlier disc"
+extra=$(cd "$stopme" && find . -type f | sort | diff - <(cut -c35- "$work/stopme.md5" | sort)) ||
+  fail "the stopped remake left files in the disc folder: $extra"
+image dal "$stopme/StopMe.dal" "$work/iso/stopme.iso"
+titles "$work/iso/stopme.iso" dts 3
+echo "disc sessions: a stopped remake left the earlier disc whole and imageable"

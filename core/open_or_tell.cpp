@@ -1,4 +1,4 @@
-#include "musiclist/open_or_tell.h"
+#include "core/open_or_tell.h"
 
 #include "core/encoding.h"
 

@@ -7,8 +7,8 @@
 namespace lum {
 
 // Opens a folder or file the user asked to see. Where nothing can open it (no
-// desktop opener installed), a message names the path so that the user can
-// open it by hand.
+// desktop opener, or one that finds no program for it), a message names the
+// path so that the user can open it by hand.
 void open_or_tell(IShell& shell, IDialogs& dialogs, const std::string& path);
 
 }  // namespace lum
