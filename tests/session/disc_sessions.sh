@@ -53,12 +53,10 @@ sleep 1
 choose $box_x $mode_y Down
 alive "design set up"
 
-# make PATH [NAME]: presses the make button, answers the warnings about
-# missing applications (No), types the disc's place (and a name after it when
-# the dialog steps into a folder of that path), waits for completion.
-make() {
-  # The album title's part of the canvas, to see that the design outlives it.
-  grab 60 70 700 60 "$work/album-before.raw"
+# press_make PATH [NAME]: presses the make button, answers the warnings
+# about missing applications (No), types the disc's place (and a name after
+# it when the dialog steps into a folder of that path).
+press_make() {
   click 888 $make_y
   local i
   for ((i = 0; i < 300; i++)); do
@@ -70,6 +68,9 @@ make() {
   focus_key "输入保存光盘文件名：" ctrl+a
   type_path "$1"
   [[ -n ${2:-} ]] && type_path "$2"
+}
+# made PATH: waits for completion and takes what follows it.
+made() {
   wait_window "提示" 180
   focus_key "提示" Return
   # Where nothing on this machine opens folders, a message names the disc
@@ -78,6 +79,13 @@ make() {
   close_authoring_window
   alive "after making $1"
   disc_window_open || fail "the disc window closed after making $1"
+}
+# make PATH [NAME]: makes the disc, and the design outlives it.
+make() {
+  # The album title's part of the canvas, to see that the design outlives it.
+  grab 60 70 700 60 "$work/album-before.raw"
+  press_make "$@"
+  made "$1"
   grab 60 70 700 60 "$work/album-after.raw"
   cmp -s "$work/album-before.raw" "$work/album-after.raw" || fail "the album title changed after making $1"
 }
@@ -193,7 +201,8 @@ echo "disc sessions: all four kinds made, imaged and read back; the window staye
 # disc's first track.
 choose $box_x $kind_y Up                 # DTS-Audio-DVD
 authoring_app=("${dvdlab_app[@]}")
-make "StopMe"
+press_make "StopMe"
+made "StopMe"
 stopme="$discs/StopMe"
 (cd "$stopme" && find . -type f -print0 | sort -z | xargs -0 md5sum) >"$work/stopme.md5"
 first_track=$(find "$stopme/曲目" -name '01*' | head -1)
@@ -211,16 +220,7 @@ type_path "$work/long"
 click 869 580                             # 制作光盘
 wait_window "一键制作音乐光盘" 60
 sleep 1
-click 888 $make_y
-for ((i = 0; i < 300; i++)); do
-  [[ -n $(window_named "输入保存光盘文件名：") ]] && break
-  [[ -n $(window_named "信息：") ]] && focus_key "信息：" Escape
-  alive "before the save dialog"
-  sleep 0.1
-done
-focus_key "输入保存光盘文件名：" ctrl+a
-type_path "StopMe"                        # steps into the disc's folder
-type_path "StopMe"
+press_make "StopMe" "StopMe"              # the dialog steps into the disc's folder
 for ((i = 0; i < 1200; i++)); do
   [[ -e $first_track && $(stat -c '%i %y' "$first_track") != "$first_was" ]] && break
   [[ ! -e $first_track ]] && break

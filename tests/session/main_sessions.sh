@@ -40,21 +40,23 @@ convert() {
   done
   fail "no conversion started"
 }
-# complete FILE SOURCE: the converted track lasts as long as its source.
+# complete FILE SOURCE: the converted track, decoded, lasts as long as its
+# source (a stream's header alone may estimate its length from its rate).
+samples() { ffmpeg -v error -i "$1" -ac 1 -ar 48000 -f s16le - 2>/dev/null | wc -c; }
 complete() {
   local want got
-  want=$(ffprobe -v error -show_entries format=duration -of csv=p=0 "$2")
-  got=$(ffprobe -v error -show_entries format=duration -of csv=p=0 "$1" 2>/dev/null) || return 1
-  awk -v a="$want" -v b="$got" 'BEGIN { exit !(b > a - 1 && b < a + 1) }'
+  want=$(samples "$2")
+  got=$(samples "$1")
+  awk -v a="$want" -v b="$got" 'BEGIN { exit !(b > a - 48000 && b < a + 48000) }'
 }
 
 # 1. Deleting a row while the conversion runs: refused, and every row's
 # track is converted.
 convert
-click 300 170                           # the first row
+click 150 179                           # the first row
 xdotool key Delete
 sleep 0.5
-click 300 188 3                         # the second row's menu: 删除所选曲目
+click 150 193 3                         # the second row's menu: 删除所选曲目
 xdotool key Down Return
 sleep 0.5
 wait_window "信息：" 240                 # 转换为dts格式完成,是否立即查看？
@@ -69,7 +71,7 @@ alive "after the conversion"
 rm -f "$dts"/*.dts
 convert
 sleep 2
-click 706 40                            # the toolbar's 退出软件
+click 690 37                            # the toolbar's 退出软件
 wait_window "提示" 20
 focus_key "提示" Return                  # Yes: stop and quit
 for ((i = 0; i < 150; i++)); do
