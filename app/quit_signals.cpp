@@ -1,6 +1,5 @@
 #include "app/quit_signals.h"
 
-#include <fcntl.h>
 #include <signal.h>
 #include <sys/socket.h>
 #include <unistd.h>
