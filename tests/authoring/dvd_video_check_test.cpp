@@ -1,0 +1,138 @@
+// DVD-Video images played through libdvdnav, as the common players play
+// them: every button of every menu page, every title's end.
+#include "model/dvd_video_check.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <algorithm>
+#include <functional>
+
+#include "disc_fixture.h"
+#include "support/temp_folder.h"
+
+namespace lumauth {
+namespace {
+
+using lum::DiscKind;
+using test::FixtureDisc;
+using test::run_stand_in;
+
+QString q(const std::string& gbk) { return lum::media::q(gbk); }
+const std::atomic<bool> kNever{false};
+
+std::string report(const DvdVideoCheck& c) {
+  std::string out = c.error.toStdString() + "\n";
+  for (const PlayedStep& s : c.steps) out += step_line(s).toStdString() + "\n";
+  return out;
+}
+
+// The 99 tracks of a DVD-lab disc, in three title sets by their audio:
+// 5.1 AC3, then stereo AC3, then 5.1 AC3 again. Made once for the file.
+class NinetyNineTracks : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    tmp_ = new lum::testing::TempFolder;
+    const FixtureDisc disc = test::make_dal_disc(tmp_->path(), "Big", DiscKind::Ac3AudioDvd, 99, 0.6, false);
+    ASSERT_FALSE(disc.project.empty());
+    const QStringList ac3 = test::codec_args(DiscKind::Ac3AudioDvd);
+    for (int t = 34; t <= 66; ++t)
+      ASSERT_TRUE(lum::media::make_tone(disc.tracks[static_cast<size_t>(t - 1)].audio, "stereo", 48000, ac3, 0.6));
+    for (int t = 1; t <= 99; ++t) audio_.push_back({"ac3", t >= 34 && t <= 66 ? 2 : 6, 48000});
+    image_ = new std::string(tmp_->path() + "big.iso");
+    const auto run = run_stand_in("dvdlabpro.exe", {q(disc.project), "--image", q(*image_)});
+    ASSERT_EQ(run.status, 0) << run.err;
+  }
+  static void TearDownTestSuite() {
+    delete image_;
+    delete tmp_;
+  }
+  static QString image() { return q(*image_); }
+  // A copy of the image with `from` replaced by `to` at each place `at`
+  // finds; empty when `at` finds nothing.
+  static QString patched(const char* name, const std::function<std::vector<qsizetype>(const QByteArray&)>& at,
+                         const QByteArray& to) {
+    QFile in(image());
+    if (!in.open(QIODevice::ReadOnly)) return {};
+    QByteArray bytes = in.readAll();
+    const std::vector<qsizetype> places = at(bytes);
+    if (places.empty()) return {};
+    for (const qsizetype p : places) bytes.replace(p, to.size(), to);
+    const QString out = q(tmp_->path()) + name;
+    QFile file(out);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) return {};
+    return out;
+  }
+
+  static lum::testing::TempFolder* tmp_;
+  static std::string* image_;
+  static std::vector<TitleAudio> audio_;
+};
+lum::testing::TempFolder* NinetyNineTracks::tmp_ = nullptr;
+std::string* NinetyNineTracks::image_ = nullptr;
+std::vector<TitleAudio> NinetyNineTracks::audio_;
+
+TEST_F(NinetyNineTracks, EveryButtonPlaysItsTrackAndEveryTitlePlaysOnIntoTheNext) {
+  const DvdVideoCheck c = check_dvd_video(image(), audio_, kNever);
+  EXPECT_TRUE(c.ok) << report(c);
+  int to_titles = 0, to_pages = 0, ends = 0;
+  for (const PlayedStep& s : c.steps) {
+    to_titles += s.step.contains("按钮") && s.outcome.startsWith("第") ? 1 : 0;
+    to_pages += s.step.contains("按钮") && s.outcome.startsWith("菜单") ? 1 : 0;
+    ends += s.step.endsWith("播完") ? 1 : 0;
+  }
+  EXPECT_EQ(to_titles, 99) << report(c);
+  EXPECT_EQ(ends, 99);
+  EXPECT_GE(to_pages, 2 * 6) << "each of the seven pages has its page buttons";
+  const auto last_end = std::find_if(c.steps.begin(), c.steps.end(),
+                                     [](const PlayedStep& s) { return s.step == "第99首播完"; });
+  ASSERT_NE(last_end, c.steps.end());
+  EXPECT_EQ(last_end->outcome, "回到菜单");
+  // Checked on its own, without the tracks, the navigation still holds.
+  EXPECT_TRUE(check_dvd_video(image(), {}, kNever).ok);
+}
+
+TEST_F(NinetyNineTracks, AudioOtherThanTheTracksFailsNamingTheTitle) {
+  std::vector<TitleAudio> wrong = audio_;
+  wrong[40].channels = 6;  // track 41 is stereo
+  const DvdVideoCheck c = check_dvd_video(image(), wrong, kNever);
+  EXPECT_FALSE(c.ok);
+  ASSERT_EQ(c.failures().size(), 1u) << report(c);
+  EXPECT_TRUE(c.failures()[0].contains("第41首")) << c.failures()[0].toStdString();
+}
+
+TEST_F(NinetyNineTracks, AButtonPointedAtTheWrongTitleFailsTheCheck) {
+  // The first page's button for track 2 made to jump to title 3: its command
+  // (JumpVTS_TT 2) in the highlight table of each navigation pack, where a
+  // pack header, a system header and the PCI packet's header (45 bytes)
+  // come first, then 96 bytes of general and angle information, then 46 of
+  // highlight and colour information, then 18 bytes a button, whose command
+  // is its last 8.
+  constexpr qsizetype kSecondButtonCommand = 45 + 96 + 46 + 18 + 10;
+  const QByteArray jump_title_2 = QByteArray::fromHex("3003000000020000");
+  const QString broken = patched(
+      "wrong-button.iso",
+      [&](const QByteArray& bytes) {
+        std::vector<qsizetype> at;
+        for (qsizetype p = bytes.indexOf(jump_title_2); p >= 0; p = bytes.indexOf(jump_title_2, p + 1))
+          if (p % 2048 == kSecondButtonCommand) at.push_back(p);
+        return at;
+      },
+      QByteArray::fromHex("3003000000030000"));
+  ASSERT_FALSE(broken.isEmpty()) << "no button command found to break";
+  const DvdVideoCheck c = check_dvd_video(broken, audio_, kNever);
+  EXPECT_FALSE(c.ok);
+  ASSERT_FALSE(c.failures().empty());
+  EXPECT_TRUE(c.failures()[0].startsWith("菜单第1页 按钮2 → 第3首，应为第2首")) << report(c);
+}
+
+TEST(DvdVideoCheck, WhatIsNoDvdIsSaidSo) {
+  lum::testing::TempFolder tmp;
+  lum::fs::write_file(tmp.path() + "not.iso", std::string(1 << 16, 'x'));
+  const DvdVideoCheck c = check_dvd_video(q(tmp.path() + "not.iso"), {}, kNever);
+  EXPECT_FALSE(c.ok);
+  EXPECT_FALSE(c.error.isEmpty());
+}
+
+}  // namespace
+}  // namespace lumauth
