@@ -3,6 +3,7 @@
 // and a failure names what failed.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -166,6 +167,46 @@ TEST(FolderImageFaults, PicturesThatDoNotReadWholeAreRefusedByName) {
       EXPECT_FALSE(fs::exists(image));
     }
   }
+}
+
+// dvdauthor stopped by the file-size limit or a full disk (it says only
+// "Error 0 -- Success -- writing data"): the message names the cause.
+TEST(ProgramFailures, AFileSizeLimitOrAFullDiskIsNamed) {
+  lum::testing::TempFolder tmp;
+  const FixtureDisc disc = test::make_dal_disc(tmp.path(), "Limits", DiscKind::DtsAudioDvd, 3, 4.0, false);
+  ASSERT_FALSE(disc.project.empty());
+  const QString exe = QString::fromStdString(lum::testing::authoring_dir()) + "/dvdlabpro.exe";
+  const auto finish = [](QProcess& p) {
+    EXPECT_TRUE(p.waitForFinished(300000));
+    const std::string err = p.readAllStandardError().toStdString();
+    EXPECT_EQ(p.exitStatus(), QProcess::NormalExit) << err;
+    EXPECT_EQ(p.exitCode(), 1) << err;
+    EXPECT_NE(err.find("dvdauthor出错"), std::string::npos) << err;
+    return err;
+  };
+  {
+    SCOPED_TRACE("file-size limit");
+    // Each title fits under it; the title set dvdauthor makes of all three does not.
+    QProcess p;
+    p.setChildProcessModifier([] {
+      const rlimit limit{1536 * 1024, 1536 * 1024};
+      ::setrlimit(RLIMIT_FSIZE, &limit);
+    });
+    p.start(exe, {q(disc.project), "--image", q(tmp.path() + "limit.iso")});
+    EXPECT_NE(finish(p).find("ulimit -f"), std::string::npos);
+    EXPECT_FALSE(fs::exists(tmp.path() + "limit.iso"));
+    EXPECT_TRUE(work_left(tmp.path()).empty());
+  }
+  if (::geteuid() != 0) GTEST_SKIP() << "a full disk needs a small file system of its own: root, for unshare and mount";
+  SCOPED_TRACE("full disk");
+  // A disk of its own, seen only in the stand-in's mount namespace: the
+  // titles fit on it, their title set does not.
+  const std::string small = tmp.make_folder("small");
+  QProcess p;
+  p.start("unshare", {"--mount", "--propagation", "private", "sh", "-c",
+                      "mount -t tmpfs -o size=3m tmpfs \"$1\" && exec \"$2\" \"$3\" --image \"$1/full.iso\"", "sh",
+                      q(small), exe, q(disc.project)});
+  EXPECT_NE(finish(p).find("磁盘已满"), std::string::npos);
 }
 
 // A copied disc folder is imaged from its own files, and says so.

@@ -13,7 +13,9 @@
 #include <QStandardPaths>
 #include <QThread>
 #include <QUuid>
+#include <cstdlib>
 #include <fstream>
+#include <tuple>
 
 #include "core/paths.h"
 #include "disc_fixture.h"

@@ -4,6 +4,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <functional>
+
 #include "core/encoding.h"
 #include "disc_fixture.h"
 #include "image_readers.h"

@@ -1,5 +1,6 @@
 #include "disc_capacity.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "core/file_ops.h"

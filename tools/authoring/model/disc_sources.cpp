@@ -1,6 +1,8 @@
 #include "disc_sources.h"
 
 #include <algorithm>
+#include <optional>
+#include <utility>
 
 #include "core/encoding.h"
 #include "imaged_files.h"

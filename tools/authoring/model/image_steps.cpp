@@ -2,9 +2,11 @@
 
 #include <signal.h>
 #include <string.h>
+#include <sys/resource.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
 
+#include <QDirIterator>
 #include <QFile>
 #include <algorithm>
 
@@ -31,6 +33,8 @@ namespace {
 // Below this much room a program's writes fail; any failure then is taken
 // for the full disk's.
 constexpr uint64_t kNearlyFullBytes = 4u << 20;
+// A file this close to the file-size limit was stopped by it.
+constexpr qint64 kLimitSlackBytes = 64 << 10;
 
 std::string signal_cause(int signal) {
   switch (signal) {
@@ -42,6 +46,20 @@ std::string signal_cause(int signal) {
 }
 
 }  // namespace
+
+std::string file_size_limit_text(const std::string& folder) {
+  rlimit limit {};
+  if (folder.empty() || ::getrlimit(RLIMIT_FSIZE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return {};
+  // A write past the limit stops at it (or ends the program with SIGXFSZ).
+  const qint64 reached = qint64(limit.rlim_cur) - kLimitSlackBytes;
+  QDirIterator files(QString::fromStdString(folder), QDir::Files, QDirIterator::Subdirectories);
+  while (files.hasNext()) {
+    files.next();
+    if (files.fileInfo().size() >= reached)
+      return "（文件大小超过了系统的限制：ulimit -f，" + std::to_string(limit.rlim_cur) + "字节）";
+  }
+  return {};
+}
 
 std::string disk_full_text(const std::string& folder) {
   struct statvfs fs {};
@@ -56,8 +74,10 @@ ImageResult program_failed(const char* what, const ProgramEnd& end, const std::s
   if (end.cancelled) return image_failed({}, true);
   if (!end.started) return image_failed(std::string("无法启动") + what + "，请先安装它（" + end.tail + "）");
   const std::string full = disk_full_text(work_folder);
+  const std::string limit = file_size_limit_text(work_folder);
   std::string how;
   if (!full.empty()) how = "磁盘空间不足" + full;
+  else if (!limit.empty()) how = "文件太大" + limit;
   else if (end.signal) how = std::string("被信号") + "SIG" + ::sigabbrev_np(end.signal) + "结束：" + signal_cause(end.signal);
   else how = "退出码" + std::to_string(end.exit_code);
   return image_failed(std::string(what) + "出错（" + how + "）：\n" + end.tail);

@@ -4,6 +4,7 @@
 // a project (the reason shown when it cannot be opened) and closing only
 // once a running image has stopped. Each window fills in its own rows and
 // summary.
+#include <QImage>
 #include <QList>
 #include <QWidget>
 #include <optional>
