@@ -42,13 +42,13 @@ TEST(DiscCapacity, SaysWhichDvdHoldsAnImage) {
 // DVD holds: both stand-ins refuse them before making anything.
 TEST(DiscCapacity, AudioNoDvdHoldsIsRefusedBeforeAnyWork) {
   lum::testing::TempFolder tmp;
-  const test::FixtureDisc dal = test::make_dal_disc(tmp.path(), "Dal", lum::DiscKind::Ac3AudioDvd, 6, 0.5, false);
+  const test::FixtureDisc dal = test::make_dal_disc(tmp.path(), "Dal", lum::DiscKind::AudioDvd, 6, 0.5, false);
   const test::FixtureDisc wld = test::make_wld_disc(tmp.path(), "Wld", 6);
   ASSERT_FALSE(dal.project.empty());
   ASSERT_FALSE(wld.project.empty());
-  for (const test::FixtureDisc* disc : {&dal, &wld})
-    for (const test::FixtureTrack& t : disc->tracks)
-      ASSERT_EQ(::truncate(lum::gbk_to_utf8(t.audio).c_str(), 1'500'000'000), 0);
+  constexpr int64_t kTrackBytes = 1'500'000'000;
+  for (const test::FixtureTrack& t : dal.tracks) ASSERT_TRUE(test::stretch_wav(t.audio, kTrackBytes));
+  for (const test::FixtureTrack& t : wld.tracks) ASSERT_EQ(::truncate(lum::gbk_to_utf8(t.audio).c_str(), kTrackBytes), 0);
   for (const auto& [exe, disc] : {std::pair{"dvdlabpro.exe", &dal}, std::pair{"discWelderCHROMEII.exe", &wld}}) {
     SCOPED_TRACE(exe);
     const std::string image = disc->folder + "big.iso";

@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "core/encoding.h"
+#include "core/paths.h"
 #include "disc_fixture.h"
 #include "image_readers.h"
 #include "model/authoring_disc.h"

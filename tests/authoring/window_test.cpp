@@ -129,7 +129,7 @@ TEST(DiscWelderWindow, ShowsTracksLayoutsAndPicturesAndSaysWhichPlayersPlayTheIm
 // DVD-5 (the image needs a DVD-9) or than any DVD holds.
 TEST(DvdLabWindow, SaysWhatKeepsTheDiscFromAnImageAndWhichDiscItNeeds) {
   lum::testing::TempFolder tmp;
-  const auto disc = test::make_dal_disc(tmp.path(), "Checks", DiscKind::Ac3AudioDvd, 3, 0.5);
+  const auto disc = test::make_dal_disc(tmp.path(), "Checks", DiscKind::AudioDvd, 3, 0.5);
   ASSERT_FALSE(disc.project.empty());
   DvdLabWindow window(tmp.make_folder("Backgrounds/"));
   auto* tree = window.findChild<QTreeWidget*>("tracks");
@@ -150,7 +150,7 @@ TEST(DvdLabWindow, SaysWhatKeepsTheDiscFromAnImageAndWhichDiscItNeeds) {
   EXPECT_FALSE(make->isEnabled());
   window.grab().save(q(shots() + "authoring_dvdlab_unusable_files.png"));
 
-  // Sparse tracks: a short tone, then a hole.
+  // Long tracks that cost no disk: a short tone, then silence as a hole.
   test::test_picture(2).save(q(disc.tracks[1].picture), "JPEG", 90);
   fs::remove_file(disc.tracks[2].audio);
   fs::copy_file(disc.tracks[0].audio, disc.tracks[2].audio);
@@ -161,7 +161,7 @@ TEST(DvdLabWindow, SaysWhatKeepsTheDiscFromAnImageAndWhichDiscItNeeds) {
   };
   for (const Case& c : {Case{1'700'000'000, "要刻在双层DVD（DVD-9）上", true}, Case{3'000'000'000, "没有装得下的DVD", false}}) {
     SCOPED_TRACE(c.track_bytes);
-    for (const auto& t : disc.tracks) ASSERT_EQ(::truncate(lum::gbk_to_utf8(t.audio).c_str(), c.track_bytes), 0);
+    for (const auto& t : disc.tracks) ASSERT_TRUE(test::stretch_wav(t.audio, c.track_bytes));
     ASSERT_TRUE(window.open_project(disc.project));
     EXPECT_TRUE(summary->text().contains(QString::fromUtf8(c.says))) << summary->text().toStdString();
     EXPECT_EQ(make->isEnabled(), c.can_make);
