@@ -8,6 +8,7 @@
 
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <algorithm>
 
 namespace lumauth {
@@ -56,7 +57,7 @@ std::string file_size_limit_text(const std::string& folder) {
   while (files.hasNext()) {
     files.next();
     if (files.fileInfo().size() >= reached)
-      return "（文件大小超过了系统的限制：ulimit -f，" + std::to_string(limit.rlim_cur) + "字节）";
+      return "文件大小到了系统的限制（ulimit -f，" + std::to_string(limit.rlim_cur) + "字节）";
   }
   return {};
 }
@@ -67,7 +68,8 @@ std::string disk_full_text(const std::string& folder) {
   // Root may write into the blocks kept back from other users.
   const uint64_t free_blocks = ::geteuid() == 0 ? fs.f_bfree : fs.f_bavail;
   if (free_blocks * fs.f_frsize >= kNearlyFullBytes) return {};
-  return "（" + folder + "所在的磁盘已满）";
+  // Named by the folder the user chose, beside which the work folder lies.
+  return "磁盘已满（" + QFileInfo(QString::fromStdString(folder)).absolutePath().toStdString() + "）";
 }
 
 ImageResult program_failed(const char* what, const ProgramEnd& end, const std::string& work_folder) {
@@ -76,8 +78,8 @@ ImageResult program_failed(const char* what, const ProgramEnd& end, const std::s
   const std::string full = disk_full_text(work_folder);
   const std::string limit = file_size_limit_text(work_folder);
   std::string how;
-  if (!full.empty()) how = "磁盘空间不足" + full;
-  else if (!limit.empty()) how = "文件太大" + limit;
+  if (!full.empty()) how = full;
+  else if (!limit.empty()) how = limit;
   else if (end.signal) how = std::string("被信号") + "SIG" + ::sigabbrev_np(end.signal) + "结束：" + signal_cause(end.signal);
   else how = "退出码" + std::to_string(end.exit_code);
   return image_failed(std::string(what) + "出错（" + how + "）：\n" + end.tail);
