@@ -106,7 +106,7 @@ TEST(FolderImageFaults, NamedFilesThatWouldNotBeInTheImageWholeAreRefusedByName)
     for (const Case& c : cases) {
       if (dvdlab && c.discwelder_only) continue;
       SCOPED_TRACE(std::string(exe) + ": " + c.what);
-      const std::string parent = tmp.path() + exe + "/" + c.what + "/";
+      const std::string parent = tmp.path() + exe + " " + c.what + "/";
       // Names of one length, so that a stored path can be swapped in place.
       const FixtureDisc disc = dvdlab ? test::make_dal_disc(parent, G("碟"), DiscKind::Ac3AudioDvd, 2, 0.5)
                                       : test::make_wld_disc(parent, G("碟"), 2);
@@ -154,7 +154,7 @@ TEST(FolderImageFaults, PicturesThatDoNotReadWholeAreRefusedByName) {
     };
     for (const Case& c : cases) {
       SCOPED_TRACE(std::string(exe) + ": " + c.what);
-      const std::string parent = tmp.path() + exe + "/" + c.what + "/";
+      const std::string parent = tmp.path() + exe + " " + c.what + "/";
       const FixtureDisc disc = dvdlab ? test::make_dal_disc(parent, "Pic", DiscKind::Ac3AudioDvd, 2, 0.5)
                                       : test::make_wld_disc(parent, "Pic", 2);
       ASSERT_FALSE(disc.project.empty());
