@@ -34,7 +34,8 @@ TEST(DiscCapacity, SaysWhichDvdHoldsAnImage) {
       EXPECT_EQ(text, "");
     }
   }
-  EXPECT_EQ(gib_text(kDvd5Bytes), "4.38 GiB");
+  EXPECT_EQ(size_text(kDvd5Bytes), "4.38 GiB");
+  EXPECT_EQ(size_text(350u << 20), "350.0 MiB");
   EXPECT_NE(capacity_text(kDvd5Bytes + 1).find("4.38 GiB"), std::string::npos);
 }
 

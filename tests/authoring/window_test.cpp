@@ -168,6 +168,28 @@ TEST(DvdLabWindow, SaysWhatKeepsTheDiscFromAnImageAndWhichDiscItNeeds) {
   }
 }
 
+// An image larger than a DVD-5 is made, and the panel says under it which
+// disc it needs (the job here stands in for one that wrote 5 GB).
+TEST(ImagingPanelNotice, AMadeImageSaysWhichDiscItNeeds) {
+  ImagingPanel panel;
+  panel.set_job(
+      [](const ImageRun& run) {
+        run.progress(1, "光盘镜像已完成：/discs/big.iso");
+        ImageResult r;
+        r.ok = true;
+        r.notice = "光盘镜像有4.66 GiB，超过单层DVD（DVD-5，4.38 GiB）的容量，要刻在双层DVD（DVD-9）上。";
+        return r;
+      },
+      [] { return ImageRun{}; });
+  QSignalSpy done(&panel, &ImagingPanel::done);
+  panel.start();
+  ASSERT_TRUE(done.wait(10000));
+  EXPECT_TRUE(done.at(0).at(0).toBool());
+  const QString status = panel.findChild<QLabel*>("image_status")->text();
+  EXPECT_TRUE(status.contains(QStringLiteral("光盘镜像已完成"))) << status.toStdString();
+  EXPECT_TRUE(status.contains(QStringLiteral("要刻在双层DVD（DVD-9）上"))) << status.toStdString();
+}
+
 // Under X: the stand-in installed where discovery looks is registered for
 // ".dal"; the shell's open of a made project starts it with the project.
 TEST(DvdLabOnX, TheShellOpensAProjectInTheStandInsWindow) {

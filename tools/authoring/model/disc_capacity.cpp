@@ -12,9 +12,12 @@ DiscFit disc_fit(uint64_t bytes) {
   return bytes <= kDvd9Bytes ? DiscFit::Dvd9 : DiscFit::NoDvd;
 }
 
-std::string gib_text(uint64_t bytes) {
+std::string size_text(uint64_t bytes) {
   char text[32];
-  std::snprintf(text, sizeof text, "%.2f GiB", double(bytes) / double(1ull << 30));
+  if (bytes < (1ull << 30))
+    std::snprintf(text, sizeof text, "%.1f MiB", double(bytes) / double(1ull << 20));
+  else
+    std::snprintf(text, sizeof text, "%.2f GiB", double(bytes) / double(1ull << 30));
   return text;
 }
 
@@ -22,9 +25,9 @@ std::string capacity_text(uint64_t bytes) {
   switch (disc_fit(bytes)) {
     case DiscFit::Dvd5: return {};
     case DiscFit::Dvd9:
-      return "超过单层DVD（DVD-5，" + gib_text(kDvd5Bytes) + "）的容量，要刻在双层DVD（DVD-9）上";
+      return "超过单层DVD（DVD-5，" + size_text(kDvd5Bytes) + "）的容量，要刻在双层DVD（DVD-9）上";
     case DiscFit::NoDvd:
-      return "超过双层DVD（DVD-9，" + gib_text(kDvd9Bytes) + "）的容量，没有装得下的DVD";
+      return "超过双层DVD（DVD-9，" + size_text(kDvd9Bytes) + "）的容量，没有装得下的DVD";
   }
   return {};
 }

@@ -19,8 +19,8 @@ inline constexpr uint64_t kDvd9Bytes = 4'171'712ull * 2048;
 enum class DiscFit { Dvd5, Dvd9, NoDvd };
 DiscFit disc_fit(uint64_t bytes);
 
-// "4.38 GiB"
-std::string gib_text(uint64_t bytes);
+// "4.38 GiB", below a GiB "350.2 MiB".
+std::string size_text(uint64_t bytes);
 // What `bytes` need, after "…有X GiB，": empty when a DVD-5 holds them,
 // else which disc does, or that none does (UTF-8).
 std::string capacity_text(uint64_t bytes);

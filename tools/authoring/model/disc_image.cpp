@@ -40,8 +40,8 @@ ImageResult judge_size(const QString& iso) {
   const uint64_t bytes = uint64_t(std::max<qint64>(0, QFileInfo(iso).size()));
   ImageResult r = step_done();
   const std::string needs = capacity_text(bytes);
-  if (disc_fit(bytes) == DiscFit::NoDvd) return failed("光盘镜像有" + gib_text(bytes) + "，" + needs + "，没有生成镜像。");
-  if (!needs.empty()) r.notice = "光盘镜像有" + gib_text(bytes) + "，" + needs + "。";
+  if (disc_fit(bytes) == DiscFit::NoDvd) return failed("光盘镜像有" + size_text(bytes) + "，" + needs + "，没有生成镜像。");
+  if (!needs.empty()) r.notice = "光盘镜像有" + size_text(bytes) + "，" + needs + "。";
   return r;
 }
 
@@ -109,7 +109,7 @@ std::vector<std::string> image_problems(const AuthoringDisc& disc) {
     problems.push_back("找不到封面图片");
   for (std::string& p : source_file_problems(disc)) problems.push_back(std::move(p));
   const uint64_t audio = audio_bytes(disc);
-  if (disc_fit(audio) == DiscFit::NoDvd) problems.push_back("曲目的音频共" + gib_text(audio) + "，" + capacity_text(audio));
+  if (disc_fit(audio) == DiscFit::NoDvd) problems.push_back("曲目的音频共" + size_text(audio) + "，" + capacity_text(audio));
   return problems;
 }
 

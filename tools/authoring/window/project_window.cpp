@@ -118,7 +118,7 @@ QString capacity_line(const AuthoringDisc& disc, bool& fits) {
   const uint64_t bytes = audio_bytes(disc);
   fits = disc_fit(bytes) != DiscFit::NoDvd;
   const std::string needs = capacity_text(bytes);
-  QString line = QStringLiteral("<br>音频共") + QString::fromStdString(gib_text(bytes));
+  QString line = QStringLiteral("<br>音频共") + QString::fromStdString(size_text(bytes));
   if (needs.empty()) return line;
   return line + QStringLiteral("，<span style='color:%1'><b>").arg(QLatin1String(fits ? "#a04000" : "#c00000")) +
          QString::fromStdString(needs).toHtmlEscaped() + QStringLiteral("</b></span>");
