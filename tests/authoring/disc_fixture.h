@@ -2,9 +2,13 @@
 // Disc folders as the disc maker leaves them, built at test time from the
 // templates the program carries: the project with its placeholders filled,
 // 曲目/ with short test tones, 图片/ with 720x576 pictures. Paths are GBK.
+#include <unistd.h>
+
 #include <QColor>
 #include <QImage>
 #include <QProcess>
+#include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -136,6 +140,25 @@ inline FixtureDisc make_wld_disc(const std::string& parent, const std::string& n
   disc.project = disc.folder + name + ".wld";
   lum::fs::write_file(disc.project, lum::write_project(project));
   return disc;
+}
+
+// Makes the WAV at `path` `bytes` long, the rest silence: a hole, which
+// costs no disk, inside the data chunk its header now states (readers
+// then skip it, where a hole after the data would be read as chunks).
+inline bool stretch_wav(const std::string& path, int64_t bytes) {
+  std::string head = lum::fs::read_file(path, 4096).value_or("");
+  const size_t data = head.find("data");
+  if (head.compare(0, 4, "RIFF") != 0 || data == std::string::npos || bytes > int64_t(UINT32_MAX)) return false;
+  const auto put32 = [&](size_t at, uint64_t value) {
+    for (int i = 0; i < 4; ++i) head[at + i] = static_cast<char>(value >> (8 * i));
+  };
+  put32(4, uint64_t(bytes) - 8);
+  put32(data + 4, uint64_t(bytes) - data - 8);
+  const std::string native = lum::gbk_to_utf8(path);
+  FILE* f = std::fopen(native.c_str(), "r+b");
+  if (!f) return false;
+  const bool written = std::fwrite(head.data(), 1, data + 8, f) == data + 8;
+  return std::fclose(f) == 0 && written && ::truncate(native.c_str(), bytes) == 0;
 }
 
 // Runs a built stand-in; its exit status (-1 when it did not run) and stderr.

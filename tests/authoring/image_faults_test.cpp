@@ -3,6 +3,7 @@
 // and a failure names what failed.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -32,14 +33,16 @@ using test::work_left;
 
 std::string native(const std::string& gbk) { return lum::gbk_to_utf8(gbk); }
 
-// The discWelder image holds the disc folder, so every file the project
-// names must be in it, whole: anything else is refused with the file named.
+// An image holds the disc folder, so every file the project names must be
+// in it, whole: anything else is refused with the file named, by both
+// stand-ins alike.
 TEST(FolderImageFaults, NamedFilesThatWouldNotBeInTheImageWholeAreRefusedByName) {
   lum::testing::TempFolder tmp;
   struct Case {
     const char* what;
     std::function<std::string(const FixtureDisc&)> spoil;  // returns the file to be named
     const char* says;
+    bool discwelder_only;  // DVD-lab finds its pictures by name, and a track without one has none
   };
   const std::vector<Case> cases = {
       {"emptied track",
@@ -47,63 +50,163 @@ TEST(FolderImageFaults, NamedFilesThatWouldNotBeInTheImageWholeAreRefusedByName)
          fs::write_file(d.tracks[0].audio, "");
          return d.tracks[0].audio;
        },
-       "是空文件"},
+       "是空文件", false},
       {"track as a link to a file inside",
        [](const FixtureDisc& d) {
          fs::remove_file(d.tracks[1].audio);
          ::symlink(native(d.tracks[0].audio).c_str(), native(d.tracks[1].audio).c_str());
          return d.tracks[1].audio;
        },
-       "符号链接"},
+       "符号链接", false},
+      {"track as a link to a file outside",
+       [](const FixtureDisc& d) {
+         const std::string outside = d.folder + "../outside.track";
+         ::rename(native(d.tracks[1].audio).c_str(), native(outside).c_str());
+         ::symlink(native(outside).c_str(), native(d.tracks[1].audio).c_str());
+         return d.tracks[1].audio;
+       },
+       "符号链接", false},
       {"picture as a FIFO",  // never opened: it would hold the run up
        [](const FixtureDisc& d) {
          fs::remove_file(d.tracks[0].picture);
          ::mkfifo(native(d.tracks[0].picture).c_str(), 0644);
          return d.tracks[0].picture;
        },
-       "找不到图片文件"},
+       "找不到图片文件", true},
       {"pictures folder a link to elsewhere",
-       [&](const FixtureDisc& d) {
+       [](const FixtureDisc& d) {
          const std::string pictures = d.folder + G("图片");
-         const std::string moved = tmp.path() + "moved-pictures";
+         const std::string moved = d.folder + "../moved-pictures";
          ::rename(native(pictures).c_str(), native(moved).c_str());
          ::symlink(native(moved).c_str(), native(pictures).c_str());
          return d.tracks[0].picture;
        },
-       "指向光盘文件夹以外"},
+       "指向光盘文件夹以外", false},
       {"track only at a path outside the folder",
        [&](const FixtureDisc& d) {
          // The project names the file by its full path; the folder lost its copy.
          std::string project = fs::read_file(d.project, 1 << 24).value_or("");
          const std::string stored = d.tracks[1].audio;
-         const size_t at = project.find(stored);
-         if (at == std::string::npos) return std::string("project holds no path");
+         if (project.find(stored) == std::string::npos) return std::string("project holds no path");
          std::string other = tmp.path() + "elsewhere/" + lum::file_name_of(stored);
          if (other.size() > stored.size()) return std::string("path too long for the test");
          other.insert(tmp.path().size(), stored.size() - other.size(), 'x');
          fs::make_folder(lum::folder_of(other));
          fs::copy_file(stored, other);
          fs::remove_file(stored);
-         project.replace(at, stored.size(), other);
+         for (size_t at = project.find(stored); at != std::string::npos; at = project.find(stored, at))
+           project.replace(at, stored.size(), other);
          fs::write_file(d.project, project);
          return other;
        },
-       "不在光盘文件夹里"},
+       "不在光盘文件夹里", false},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    const std::string parent = tmp.path() + c.what + "/";
-    const FixtureDisc disc = test::make_wld_disc(parent, G("碟"), 2);
-    ASSERT_FALSE(disc.project.empty());
-    const std::string named = c.spoil(disc);
-    const std::string image = parent + "w.iso";
-    const auto run = run_stand_in("discWelderCHROMEII.exe", {q(disc.project), "--image", q(image)}, 60000);
-    EXPECT_EQ(run.status, 1) << run.err;
-    EXPECT_NE(run.err.find(c.says), std::string::npos) << run.err;
-    EXPECT_NE(run.err.find(lum::gbk_to_utf8(named)), std::string::npos) << run.err;
-    EXPECT_FALSE(fs::exists(image));
-    EXPECT_TRUE(work_left(parent).empty());
+  for (const char* exe : {"discWelderCHROMEII.exe", "dvdlabpro.exe"}) {
+    const bool dvdlab = std::string(exe) == "dvdlabpro.exe";
+    for (const Case& c : cases) {
+      if (dvdlab && c.discwelder_only) continue;
+      SCOPED_TRACE(std::string(exe) + ": " + c.what);
+      const std::string parent = tmp.path() + exe + " " + c.what + "/";
+      // Names of one length, so that a stored path can be swapped in place.
+      const FixtureDisc disc = dvdlab ? test::make_dal_disc(parent, G("碟"), DiscKind::Ac3AudioDvd, 2, 0.5)
+                                      : test::make_wld_disc(parent, G("碟"), 2);
+      ASSERT_FALSE(disc.project.empty());
+      const std::string named = c.spoil(disc);
+      const std::string image = parent + "w.iso";
+      const auto run = run_stand_in(exe, {q(disc.project), "--image", q(image)}, 60000);
+      EXPECT_EQ(run.status, 1) << run.err;
+      EXPECT_NE(run.err.find(c.says), std::string::npos) << run.err;
+      EXPECT_NE(run.err.find(lum::gbk_to_utf8(named)), std::string::npos) << run.err;
+      EXPECT_FALSE(fs::exists(image));
+      EXPECT_TRUE(work_left(parent).empty());
+    }
   }
+}
+
+// A track picture or cover that does not read whole is refused by both
+// stand-ins, named with the reason, never shown half or left out unsaid.
+TEST(FolderImageFaults, PicturesThatDoNotReadWholeAreRefusedByName) {
+  lum::testing::TempFolder tmp;
+  for (const char* exe : {"discWelderCHROMEII.exe", "dvdlabpro.exe"}) {
+    const bool dvdlab = std::string(exe) == "dvdlabpro.exe";
+    struct Case {
+      const char* what;
+      std::function<std::string(const FixtureDisc&)> spoil;
+      const char* says;
+    };
+    const std::vector<Case> cases = {
+        {"cut track picture",
+         [](const FixtureDisc& d) {
+           const std::string bytes = fs::read_file(d.tracks[1].picture, 1 << 24).value_or("");
+           fs::write_file(d.tracks[1].picture, bytes.substr(0, bytes.size() / 2));
+           return d.tracks[1].picture;
+         },
+         "截断"},
+        {"text as the cover",
+         [&](const FixtureDisc& d) {
+           const std::string cover = open_authoring_disc(d.project, dvdlab ? lum::ProjectFamily::DvdLab
+                                                                           : lum::ProjectFamily::DiscWelder)
+                                         .disc->cover;
+           fs::write_file(cover, "no picture here\n");
+           return cover;
+         },
+         "不是图片"},
+    };
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(exe) + ": " + c.what);
+      const std::string parent = tmp.path() + exe + " " + c.what + "/";
+      const FixtureDisc disc = dvdlab ? test::make_dal_disc(parent, "Pic", DiscKind::Ac3AudioDvd, 2, 0.5)
+                                      : test::make_wld_disc(parent, "Pic", 2);
+      ASSERT_FALSE(disc.project.empty());
+      const std::string named = c.spoil(disc);
+      const std::string image = parent + "p.iso";
+      const auto run = run_stand_in(exe, {q(disc.project), "--image", q(image)}, 60000);
+      EXPECT_EQ(run.status, 1) << run.err;
+      EXPECT_NE(run.err.find(c.says), std::string::npos) << run.err;
+      EXPECT_NE(run.err.find(native(named)), std::string::npos) << run.err;
+      EXPECT_FALSE(fs::exists(image));
+    }
+  }
+}
+
+// dvdauthor stopped by the file-size limit or a full disk (it says only
+// "Error 0 -- Success -- writing data"): the message names the cause.
+TEST(ProgramFailures, AFileSizeLimitOrAFullDiskIsNamed) {
+  lum::testing::TempFolder tmp;
+  const FixtureDisc disc = test::make_dal_disc(tmp.path(), "Limits", DiscKind::DtsAudioDvd, 3, 4.0, false);
+  ASSERT_FALSE(disc.project.empty());
+  const QString exe = QString::fromStdString(lum::testing::authoring_dir()) + "/dvdlabpro.exe";
+  const auto finish = [](QProcess& p) {
+    EXPECT_TRUE(p.waitForFinished(300000));
+    const std::string err = p.readAllStandardError().toStdString();
+    EXPECT_EQ(p.exitStatus(), QProcess::NormalExit) << err;
+    EXPECT_EQ(p.exitCode(), 1) << err;
+    EXPECT_NE(err.find("dvdauthor出错"), std::string::npos) << err;
+    return err;
+  };
+  {
+    SCOPED_TRACE("file-size limit");
+    // Each title fits under it; the title set dvdauthor makes of all three does not.
+    QProcess p;
+    p.setChildProcessModifier([] {
+      const rlimit limit{1536 * 1024, 1536 * 1024};
+      ::setrlimit(RLIMIT_FSIZE, &limit);
+    });
+    p.start(exe, {q(disc.project), "--image", q(tmp.path() + "limit.iso")});
+    EXPECT_NE(finish(p).find("ulimit -f"), std::string::npos);
+    EXPECT_FALSE(fs::exists(tmp.path() + "limit.iso"));
+    EXPECT_TRUE(work_left(tmp.path()).empty());
+  }
+  if (::geteuid() != 0) GTEST_SKIP() << "a full disk needs a small file system of its own: root, for unshare and mount";
+  SCOPED_TRACE("full disk");
+  // A disk of its own, seen only in the stand-in's mount namespace: the
+  // titles fit on it, their title set does not.
+  const std::string small = tmp.make_folder("small");
+  QProcess p;
+  p.start("unshare", {"--mount", "--propagation", "private", "sh", "-c",
+                      "mount -t tmpfs -o size=3m tmpfs \"$1\" && exec \"$2\" \"$3\" --image \"$1/full.iso\"", "sh",
+                      q(small), exe, q(disc.project)});
+  EXPECT_NE(finish(p).find("磁盘已满"), std::string::npos);
 }
 
 // A copied disc folder is imaged from its own files, and says so.

@@ -13,13 +13,17 @@
 #include <QStandardPaths>
 #include <QThread>
 #include <QUuid>
+#include <cstdlib>
 #include <fstream>
+#include <tuple>
 
 #include "core/paths.h"
 #include "disc_fixture.h"
 #include "image_readers.h"
+#include "model/disc_image.h"
 #include "support/build_tree.h"
 #include "support/temp_folder.h"
+#include "window/command_line.h"
 
 namespace lumauth {
 namespace {
@@ -149,6 +153,42 @@ TEST(Interrupts, EachPhaseOfEitherStandInLeavesNothing) {
   for (const Phase& phase : {Phase{"start", nullptr, 0, SIGINT}, Phase{"authoring", "dvdauthor", 0, SIGINT},
                              Phase{"authoring", "dvdauthor", 0, SIGTERM}})
     interrupt_at("discWelderCHROMEII.exe", wld.project, tmp.path() + "wld.iso", programs, phase);
+}
+
+// A stop is a stop until the image takes its name, and after it the run
+// has succeeded: the command line says which, and its end agrees. The
+// signal is raised as the run says where it is, so the moment is exact.
+TEST(InterruptsDeathTest, TheImageTakingItsNameDividesAStopFromASuccess) {
+  lum::testing::TempFolder tmp;
+  const FixtureDisc disc = test::make_dal_disc(tmp.path(), "Late", DiscKind::Ac3AudioDvd, 1, 0.5, false);
+  ASSERT_FALSE(disc.project.empty());
+  // The progress text that raises the signal at the end of its stage;
+  // whether the image is made; what the run says.
+  for (const auto& [signal_at, made, says] :
+       {std::tuple{"正在写入光盘镜像", false, "被中断，没有生成镜像"},
+        std::tuple{"光盘镜像已完成", true, "中断到达时镜像已经完成"}}) {
+    SCOPED_TRACE(signal_at);
+    CommandLine line;
+    line.project = disc.project;
+    line.image = tmp.path() + (made ? "late.iso" : "stopped.iso");
+    const std::string at = signal_at;
+    const auto job = [&at](const AuthoringDisc& d, const ImageRun& run) {
+      ImageRun signalled = run;
+      signalled.progress = [&run, &at](double f, const std::string& what) {
+        run.progress(f, what);
+        if (what.rfind(at, 0) == 0 && f >= 1) ::raise(SIGTERM);
+      };
+      return make_dvd_video_image(d, signalled);
+    };
+    const auto command = [&] { std::exit(run_image_command(line, lum::ProjectFamily::DvdLab, "dvdlabpro.exe", job)); };
+    if (made) {
+      EXPECT_EXIT(command(), ::testing::ExitedWithCode(0), says);
+    } else {
+      EXPECT_EXIT(command(), ::testing::KilledBySignal(SIGTERM), says);
+    }
+    EXPECT_EQ(fs::is_file(line.image), made);
+    EXPECT_TRUE(work_left(tmp.path()).empty());
+  }
 }
 
 }  // namespace

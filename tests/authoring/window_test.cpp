@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <unistd.h>
 
 #include <QComboBox>
 #include <QDir>
@@ -102,7 +103,11 @@ TEST(DiscWelderWindow, ShowsTracksLayoutsAndPicturesAndSaysWhichPlayersPlayTheIm
   DiscWelderWindow window;
   window.show();
   ASSERT_TRUE(window.open_project(disc.project));
-  EXPECT_TRUE(window.findChild<QLabel*>("image_note")->text().contains(QStringLiteral("DVD-Audio播放机可以播放")));
+  // The note says what the image holds today: the audio zone's still pictures too.
+  const QString note = window.findChild<QLabel*>("image_note")->text();
+  EXPECT_TRUE(note.contains(QStringLiteral("DVD-Audio播放机可以播放")));
+  EXPECT_TRUE(note.contains(QStringLiteral("每首曲目播放时显示它自己的图片"))) << note.toStdString();
+  EXPECT_FALSE(note.contains(QStringLiteral("还没有"))) << note.toStdString();
   auto* tree = window.findChild<QTreeWidget*>("tracks");
   ASSERT_EQ(tree->topLevelItemCount(), 2);
   const QStringList row = row_texts(tree->topLevelItem(1));
@@ -116,6 +121,73 @@ TEST(DiscWelderWindow, ShowsTracksLayoutsAndPicturesAndSaysWhichPlayersPlayTheIm
   ASSERT_TRUE(window.open_project(disc.project));
   EXPECT_EQ(tree->topLevelItem(0)->text(6), QStringLiteral("缺少图片！"));
   EXPECT_FALSE(window.findChild<QPushButton*>("make_image")->isEnabled());
+}
+
+// What keeps a disc from its image is said on its row or in its summary
+// before any work, as the image's own checks would say it: a picture that
+// does not read whole, a track reached through a link, more audio than a
+// DVD-5 (the image needs a DVD-9) or than any DVD holds.
+TEST(DvdLabWindow, SaysWhatKeepsTheDiscFromAnImageAndWhichDiscItNeeds) {
+  lum::testing::TempFolder tmp;
+  const auto disc = test::make_dal_disc(tmp.path(), "Checks", DiscKind::AudioDvd, 3, 0.5);
+  ASSERT_FALSE(disc.project.empty());
+  DvdLabWindow window(tmp.make_folder("Backgrounds/"));
+  auto* tree = window.findChild<QTreeWidget*>("tracks");
+  auto* make = window.findChild<QPushButton*>("make_image");
+  auto* summary = window.findChild<QLabel*>("disc_summary");
+  ASSERT_TRUE(window.open_project(disc.project));
+  EXPECT_TRUE(make->isEnabled());
+  EXPECT_FALSE(summary->text().contains("DVD-9"));
+
+  const std::string picture = fs::read_file(disc.tracks[1].picture, 1 << 24).value_or("");
+  fs::write_file(disc.tracks[1].picture, picture.substr(0, picture.size() / 2));
+  fs::remove_file(disc.tracks[2].audio);
+  ASSERT_EQ(::symlink(lum::gbk_to_utf8(disc.tracks[0].audio).c_str(), lum::gbk_to_utf8(disc.tracks[2].audio).c_str()), 0);
+  ASSERT_TRUE(window.open_project(disc.project));
+  const QTreeWidgetItem* page = tree->topLevelItem(0);
+  EXPECT_TRUE(page->child(1)->text(6).contains(QStringLiteral("图片不能用：图片文件不完整"))) << page->child(1)->text(6).toStdString();
+  EXPECT_TRUE(page->child(2)->text(6).contains(QStringLiteral("符号链接"))) << page->child(2)->text(6).toStdString();
+  EXPECT_FALSE(make->isEnabled());
+  window.grab().save(q(shots() + "authoring_dvdlab_unusable_files.png"));
+
+  // Long tracks that cost no disk: a short tone, then silence as a hole.
+  test::test_picture(2).save(q(disc.tracks[1].picture), "JPEG", 90);
+  fs::remove_file(disc.tracks[2].audio);
+  fs::copy_file(disc.tracks[0].audio, disc.tracks[2].audio);
+  struct Case {
+    int64_t track_bytes;
+    const char* says;
+    bool can_make;
+  };
+  for (const Case& c : {Case{1'700'000'000, "要刻在双层DVD（DVD-9）上", true}, Case{3'000'000'000, "没有装得下的DVD", false}}) {
+    SCOPED_TRACE(c.track_bytes);
+    for (const auto& t : disc.tracks) ASSERT_TRUE(test::stretch_wav(t.audio, c.track_bytes));
+    ASSERT_TRUE(window.open_project(disc.project));
+    EXPECT_TRUE(summary->text().contains(QString::fromUtf8(c.says))) << summary->text().toStdString();
+    EXPECT_EQ(make->isEnabled(), c.can_make);
+  }
+}
+
+// An image larger than a DVD-5 is made, and the panel says under it which
+// disc it needs (the job here stands in for one that wrote 5 GB).
+TEST(ImagingPanelNotice, AMadeImageSaysWhichDiscItNeeds) {
+  ImagingPanel panel;
+  panel.set_job(
+      [](const ImageRun& run) {
+        run.progress(1, "光盘镜像已完成：/discs/big.iso");
+        ImageResult r;
+        r.ok = true;
+        r.notice = "光盘镜像有4.66 GiB，超过单层DVD（DVD-5，4.38 GiB）的容量，要刻在双层DVD（DVD-9）上。";
+        return r;
+      },
+      [] { return ImageRun{}; });
+  QSignalSpy done(&panel, &ImagingPanel::done);
+  panel.start();
+  ASSERT_TRUE(done.wait(10000));
+  EXPECT_TRUE(done.at(0).at(0).toBool());
+  const QString status = panel.findChild<QLabel*>("image_status")->text();
+  EXPECT_TRUE(status.contains(QStringLiteral("光盘镜像已完成"))) << status.toStdString();
+  EXPECT_TRUE(status.contains(QStringLiteral("要刻在双层DVD（DVD-9）上"))) << status.toStdString();
 }
 
 // Under X: the stand-in installed where discovery looks is registered for

@@ -11,6 +11,7 @@
 #include "core/job_count.h"
 #include "dvd_audio_ifo.h"
 #include "ifo_bytes.h"
+#include "picture_file.h"
 #include "side_by_side.h"
 #include "still_program_stream.h"
 
@@ -108,8 +109,8 @@ CodedStills code_still_set(const StillSetPlan& plan, const std::atomic<bool>& ca
   CodedStills r;
   std::vector<StillStream> stills(plan.pictures.size());
   on_free_cores(stills.size(), [&](size_t i) {
-    const QImage picture(QString::fromStdString(lum::gbk_to_utf8(plan.pictures[i])));
-    stills[i] = picture.isNull() ? StillStream{{}, "无法读取图片"} : still_program_stream(picture);
+    const PictureRead picture = read_picture(plan.pictures[i]);
+    stills[i] = picture.image.isNull() ? StillStream{{}, picture.problem} : still_program_stream(picture.image);
     return !stills[i].bytes.empty();
   }, cancel);
   if (cancel) return r.cancelled = true, r.error = "已取消", r;

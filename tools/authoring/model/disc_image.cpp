@@ -3,13 +3,15 @@
 #include <QFileInfo>
 
 #include <cctype>
-#include <optional>
+#include <algorithm>
 
 #include "core/encoding.h"
 #include "core/paths.h"
+#include "disc_capacity.h"
+#include "disc_sources.h"
 #include "dvd_folder_image.h"
 #include "image_steps.h"
-#include "imaged_files.h"
+#include "picture_file.h"
 #include "video_zone.h"
 #include "work_folder.h"
 
@@ -23,11 +25,24 @@ std::string utf8(const std::string& gbk) { return lum::gbk_to_utf8(gbk); }
 
 ImageResult failed(std::string why, bool cancelled = false) { return image_failed(std::move(why), cancelled); }
 
-// The image, written in the work folder, takes its name once complete.
+// The image, written in the work folder, takes its name once complete:
+// the last moment a stop still means no image; after it the run has
+// succeeded whatever arrives.
 ImageResult place_image(ImageWork& work, const QString& iso, const ImageRun& run, Progress& progress) {
+  if (cancel_of(run)) return failed({}, true);
   if (!work.place(iso)) return failed("无法把镜像写成 " + utf8(run.image));
   progress.stage(1, 1, "光盘镜像已完成：" + utf8(run.image));
   return step_done();
+}
+
+// What the image made needs of a disc: refused when no DVD holds it.
+ImageResult judge_size(const QString& iso) {
+  const uint64_t bytes = uint64_t(std::max<qint64>(0, QFileInfo(iso).size()));
+  ImageResult r = step_done();
+  const std::string needs = capacity_text(bytes);
+  if (disc_fit(bytes) == DiscFit::NoDvd) return failed("光盘镜像有" + size_text(bytes) + "，" + needs + "，没有生成镜像。");
+  if (!needs.empty()) r.notice = "光盘镜像有" + size_text(bytes) + "，" + needs + "。";
+  return r;
 }
 
 // Where the image is written before it takes its name.
@@ -44,17 +59,6 @@ ImageResult refused(const std::string& heading, const std::vector<std::string>& 
 
 ImageResult no_work_folder(const ImageRun& run) {
   return failed("无法在镜像所在的文件夹里建立临时文件夹：" + utf8(lum::folder_of(run.image)));
-}
-
-// The files a discWelder project names that were found (the missing ones
-// are told by image_problems).
-std::vector<std::string> named_files(const AuthoringDisc& disc) {
-  std::vector<std::string> files;
-  for (const AuthoringTrack& t : disc.tracks)
-    for (const std::string& f : {t.audio, t.picture})
-      if (!f.empty()) files.push_back(f);
-  if (!disc.cover.empty()) files.push_back(disc.cover);
-  return files;
 }
 
 }  // namespace
@@ -101,71 +105,66 @@ std::vector<std::string> image_problems(const AuthoringDisc& disc) {
     if (t.picture_named && t.picture.empty())
       problems.push_back(track_name(t) + "：找不到图片文件 " + utf8(t.picture_stored));
   }
+  if (disc.project.family == lum::ProjectFamily::DiscWelder && disc.cover.empty() && !disc.project.covers.empty())
+    problems.push_back("找不到封面图片");
+  for (std::string& p : source_file_problems(disc)) problems.push_back(std::move(p));
+  const uint64_t audio = audio_bytes(disc);
+  if (disc_fit(audio) == DiscFit::NoDvd) problems.push_back("曲目的音频共" + size_text(audio) + "，" + capacity_text(audio));
   return problems;
 }
 
-namespace {
-
-// A DVD-lab disc's DVD-Video image: the checks, the video zone (titles,
-// menu pages, VIDEO_TS), then the image.
-class DvdVideoImage {
- public:
-  DvdVideoImage(const AuthoringDisc& disc, const ImageRun& run)
-      : disc_(disc), run_(run), cancel_(cancel_of(run)), progress_(run) {}
-
-  ImageResult make() {
-    progress_.stage(0, 0.02, "正在检查音频文件……");
-    if (disc_.tracks.size() > static_cast<size_t>(kMostDvdTitles))
-      return failed("DVD-Video最多只能有" + std::to_string(kMostDvdTitles) + "个标题，这张光盘有" +
-                    std::to_string(disc_.tracks.size()) + "首曲目，没有生成镜像。");
-    const std::vector<std::string> problems = image_problems(disc_);
-    if (!problems.empty()) return refused("这些曲目不能放进DVD-Video，没有生成镜像：", problems);
-    // The work folder only once the disc is known to fit.
-    if (!work_.emplace(run_.image).ready()) return no_work_folder(run_);
-    const VideoTitleAudioOf audio_of = [this](const AuthoringTrack& t) { return dvd_lab_title_audio(t, disc_.kind); };
-    VideoZone zone(disc_, *work_, "dvd", audio_of, cancel_, progress_);
-    const ImageResult r = zone.write({0.02, 0.7, 0.74, 0.94}, run_.background.empty() ? disc_.cover : run_.background);
-    if (!r.ok) return r;
-    progress_.stage(0.94, 1, "正在写入光盘镜像……");
-    const QString iso = image_in(*work_);
-    const ImageResult written = write_dvd_video_image(work_->path("dvd"), iso, volume_name_for(disc_), cancel_, progress_);
-    return written.ok ? place_image(*work_, iso, run_, progress_) : written;
-  }
-
- private:
-  const AuthoringDisc& disc_;
-  const ImageRun& run_;
-  const std::atomic<bool>& cancel_;
-  Progress progress_;
-  std::optional<ImageWork> work_;
-};
-
-}  // namespace
-
 ImageResult make_dvd_video_image(const AuthoringDisc& disc, const ImageRun& run) {
-  return DvdVideoImage(disc, run).make();
+  if (disc.tracks.size() > static_cast<size_t>(kMostDvdTitles)) {
+    Progress(run).stage(0, 0.02, "正在检查音频文件……");
+    return failed("DVD-Video最多只能有" + std::to_string(kMostDvdTitles) + "个标题，这张光盘有" +
+                  std::to_string(disc.tracks.size()) + "首曲目，没有生成镜像。");
+  }
+  // The video zone (titles, menu pages, VIDEO_TS by dvdauthor), then the image.
+  return make_built_image(disc, run, "这些曲目不能放进DVD-Video，没有生成镜像：",
+                          [&](const ImageWork& work, const QString& iso, const std::string& volume,
+                              const std::atomic<bool>& cancel, Progress& progress) {
+                            const VideoTitleAudioOf audio_of = [&](const AuthoringTrack& t) {
+                              return dvd_lab_title_audio(t, disc.kind);
+                            };
+                            VideoZone zone(disc, work, "dvd", audio_of, cancel, progress);
+                            const ImageResult r = zone.write({0.02, 0.7, 0.74, 0.94},
+                                                             run.background.empty() ? disc.cover : run.background);
+                            if (!r.ok) return r;
+                            progress.stage(0.94, 1, "正在写入光盘镜像……");
+                            return write_dvd_video_image(work.path("dvd"), iso, volume, cancel, progress);
+                          });
 }
 
 ImageResult make_built_image(const AuthoringDisc& disc, const ImageRun& run, const std::string& heading,
                              const ImageBuild& build) {
   Progress progress(run);
   progress.stage(0, 0.02, "正在检查文件……");
+  const std::vector<std::string> also = run.background.empty() ? std::vector<std::string>{} : std::vector{run.background};
+  const std::string target = image_path_problem(disc, run.image, also);
+  if (!target.empty()) return failed(target + "没有生成镜像。");
   std::vector<std::string> problems = image_problems(disc);
-  if (disc.cover.empty() && !disc.project.covers.empty()) problems.push_back("找不到封面图片");
-  // Every file the project names is read from the disc folder, whole: an
-  // image is complete or not made.
-  for (const std::string& file : named_files(disc)) {
-    const std::string why = imaged_file_problem(file, disc.project_folder);
-    if (!why.empty()) problems.push_back(utf8(file) + "：" + why);
+  if (!run.background.empty()) {
+    const std::string why = read_picture(run.background).problem;
+    if (!why.empty()) problems.push_back("菜单背景图片不能用（" + why + "）：" + utf8(run.background));
   }
   if (!problems.empty()) return refused(heading, problems);
+  // Every source is read whole while the image is made: one that changes
+  // meanwhile leaves an image of neither its old nor its new content.
+  const SourceSnapshot sources(disc_source_files(disc));
   ImageWork work(run.image);
   if (!work.ready()) return no_work_folder(run);
   progress.stage(0.02, 1, "正在制作光盘文件……");
   const QString iso = image_in(work);
   const ImageResult built = build(work, iso, volume_name_for(disc), cancel_of(run), progress);
   if (!built.ok) return built.cancelled ? failed({}, true) : built;
-  return place_image(work, iso, run, progress);
+  std::vector<std::string> changed;
+  for (const std::string& f : sources.changed()) changed.push_back(utf8(f));
+  if (!changed.empty()) return refused("制作镜像时这些文件被改动了，没有生成镜像（请等它们不再变动后重新制作）：", changed);
+  ImageResult sized = judge_size(iso);
+  if (!sized.ok) return sized;
+  const ImageResult placed = place_image(work, iso, run, progress);
+  if (!placed.ok) return placed;
+  return sized;
 }
 
 }  // namespace lumauth

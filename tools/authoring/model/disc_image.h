@@ -27,7 +27,8 @@ struct ImageRun {
 struct ImageResult {
   bool ok = false;
   bool cancelled = false;
-  std::string error;  // UTF-8
+  std::string error;   // UTF-8
+  std::string notice;  // UTF-8: what the user must know of a made image (the disc it needs)
 };
 
 // DVD-lab: the project's name + ".iso" beside the project. discWelder: the
@@ -38,8 +39,9 @@ std::string default_image_path(const AuthoringDisc& disc);
 // most 32), else the project's own volume name, else LUMAREST.
 std::string volume_name_for(const AuthoringDisc& disc);
 
-// Every reason the disc cannot be imaged as it stands (missing or unreadable
-// files, audio a DVD cannot carry), one line each; empty when it can.
+// Every reason the disc cannot be imaged as it stands (missing, unreadable
+// or outside files, pictures that do not read whole, audio a DVD cannot
+// carry, more audio than a DVD holds), one line each; empty when it can.
 std::vector<std::string> image_problems(const AuthoringDisc& disc);
 
 ImageResult make_dvd_video_image(const AuthoringDisc& disc, const ImageRun& run);
@@ -54,8 +56,10 @@ class Progress;
 using ImageBuild = std::function<ImageResult(const ImageWork& work, const QString& iso, const std::string& volume,
                                              const std::atomic<bool>& cancel, Progress& progress)>;
 // An image `build` writes, once the disc has no problems (else refused
-// under `heading`); made in a work folder beside the image like every
-// image, and given its name once complete.
+// under `heading`) and the image's name is none of the project's files;
+// made in a work folder beside the image like every image, and given its
+// name once complete, unless a source changed meanwhile, no DVD holds it
+// or it was stopped: once it has its name, the run has succeeded.
 ImageResult make_built_image(const AuthoringDisc& disc, const ImageRun& run, const std::string& heading,
                              const ImageBuild& build);
 

@@ -35,7 +35,15 @@ const std::atomic<bool>& cancel_of(const ImageRun& run);
 
 // No image: `why` (UTF-8), or that it was stopped.
 ImageResult image_failed(std::string why, bool cancelled = false);
-ImageResult program_failed(const char* what, const ProgramEnd& end);
+// A program that failed, with the cause where it can be named: the disk of
+// `work_folder` (UTF-8) full, a file there at the file-size limit, or the
+// signal that ended the program; then its last lines.
+ImageResult program_failed(const char* what, const ProgramEnd& end, const std::string& work_folder);
+// "磁盘已满（X）" when the disk of `folder` (UTF-8) has next to no room left; else empty.
+std::string disk_full_text(const std::string& folder);
+// "文件大小到了系统的限制（…）" when a file in `folder` (UTF-8) reached
+// this process's file-size limit (ulimit -f), which its programs share; else empty.
+std::string file_size_limit_text(const std::string& folder);
 // A step that went through.
 ImageResult step_done();
 

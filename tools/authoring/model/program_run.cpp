@@ -100,8 +100,11 @@ ProgramEnd run_program(const ProgramRun& run, const std::atomic<bool>& cancel,
   read();
   lines.flush();
   end.tail = lines.tail();
+  // On a crash Qt gives the signal that ended the program as its code.
   if (!end.cancelled && process.exitStatus() == QProcess::NormalExit)
     end.exit_code = process.exitCode();
+  else if (!end.cancelled)
+    end.signal = process.exitCode();
   return end;
 }
 

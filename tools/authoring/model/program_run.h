@@ -22,6 +22,7 @@ struct ProgramEnd {
   bool started = false;
   bool cancelled = false;
   int exit_code = -1;  // -1 when it did not exit normally
+  int signal = 0;      // the signal that ended it, when one did (and not our cancel)
   std::string tail;    // the last lines it printed, for a failure message
   bool ok() const { return started && !cancelled && exit_code == 0; }
 };

@@ -8,6 +8,7 @@
 #include "core/file_ops.h"
 #include "core/job_count.h"
 #include "project/dvd_video_lpcm.h"
+#include "picture_file.h"
 #include "side_by_side.h"
 #include "still_video.h"
 #include "title_writer.h"
@@ -18,7 +19,6 @@ namespace fs = lum::fs;
 
 namespace {
 
-QString qpath(const std::string& gbk) { return QString::fromStdString(lum::gbk_to_utf8(gbk)); }
 QString qtext(const std::string& gbk) { return lum::to_qstring(gbk); }
 
 }  // namespace
@@ -78,8 +78,9 @@ ImageResult VideoZone::make_titles(double begin, double end) {
   const MakeJob make = [&](size_t i, const std::atomic<bool>& halt) -> Job {
     const AuthoringTrack& t = disc_.tracks[i];
     progress_.say("正在制作" + track_name(t) + "……", share_done());
-    QImage picture;
-    if (!t.picture.empty()) picture.load(qpath(t.picture));
+    // A track without a picture shows its name on a plain background; its
+    // picture was checked to read whole before the run.
+    QImage picture = t.picture.empty() ? QImage() : read_picture(t.picture).image;
     if (picture.isNull()) picture = render_plain_track_picture(qtext(t.label), qtext(t.song_title));
     TitleRequest request;
     request.audio = t.audio;
@@ -109,8 +110,7 @@ ImageResult VideoZone::make_menus(const std::string& background_path) {
   for (const AuthoringTrack& t : disc_.tracks) tracks.push_back({t.number, qtext(t.label)});
   for (const lum::MenuPage& p : disc_.project.pages) titles.push_back(qtext(p.album_title));
   layout_.pages = lay_out_menu(tracks, titles);
-  QImage background;
-  if (!background_path.empty()) background.load(qpath(background_path));
+  const QImage background = background_path.empty() ? QImage() : read_picture(background_path).image;
   for (const MenuPageLayout& page : layout_.pages) {
     progress_.at(static_cast<double>(page.number - 1) / layout_.pages.size());
     const ImageResult r = make_menu_page(page, background);
@@ -136,7 +136,7 @@ ImageResult VideoZone::make_menu_page(const MenuPageLayout& page, const QImage& 
   spumux.stdout_file = work_.path(base + "-menu.mpg").toStdString();
   spumux.working_folder = work_.path("").toStdString();
   const ProgramEnd end = run_program(spumux, cancel_);
-  if (!end.ok()) return program_failed("spumux", end);
+  if (!end.ok()) return program_failed("spumux", end, spumux.working_folder);
   layout_.menu_files.push_back(base + "-menu.mpg");
   return step_done();
 }
@@ -153,7 +153,7 @@ ImageResult VideoZone::author_video_ts() {
     const double mb = number_before(line, "MB", " at ");
     if (mb >= 0 && title_mb > 0) progress_.at(mb / title_mb);
   });
-  if (!end.ok()) return program_failed("dvdauthor", end);
+  if (!end.ok()) return program_failed("dvdauthor", end, author.working_folder);
   const QString zone = work_.path(layout_.destination);
   if (!QDir(zone + "/VIDEO_TS").exists()) return image_failed("dvdauthor没有生成VIDEO_TS：\n" + end.tail);
   QDir().mkpath(zone + "/AUDIO_TS");

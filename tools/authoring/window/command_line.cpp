@@ -54,7 +54,9 @@ int run_image_command(const CommandLine& line, lum::ProjectFamily family, const 
     }
   };
   const ImageResult r = job(*opened.disc, run);
-  if (interrupted()) {
+  // An image that took its name is made, even when a stop arrived after:
+  // the run succeeded and says so.
+  if (!r.ok && interrupted()) {
     std::fprintf(stderr, "%s: error: 被中断，没有生成镜像\n", program);
     end_by_interrupt();
   }
@@ -62,6 +64,8 @@ int run_image_command(const CommandLine& line, lum::ProjectFamily family, const 
     std::fprintf(stderr, "%s: error: %s\n", program, r.error.c_str());
     return 1;
   }
+  if (interrupted()) std::fprintf(stderr, "%s: 中断到达时镜像已经完成\n", program);
+  if (!r.notice.empty()) std::fprintf(stderr, "%s: 注意：%s\n", program, r.notice.c_str());
   std::fprintf(stderr, "%s: %s\n", program, lum::gbk_to_utf8(line.image).c_str());
   return 0;
 }

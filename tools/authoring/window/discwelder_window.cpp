@@ -6,6 +6,7 @@
 #include "core/encoding.h"
 #include "core/paths.h"
 #include "model/disc_image.h"
+#include "model/disc_sources.h"
 #include "model/dvd_audio_image.h"
 #include "model/track_audio.h"
 #include "window/imaging_panel.h"
@@ -25,8 +26,10 @@ DiscWelderWindow::DiscWelderWindow(QWidget* parent)
                     QStringLiteral("请打开一个discWelder CHROME工程（.wld）。"), parent) {
   auto* note = new QLabel(
       QStringLiteral("注意：这里写出的是DVD-Audio光盘镜像：AUDIO_TS里是原样封装的MLP音轨（WAV为LPCM），"
-                     "DVD-Audio播放机可以播放；VIDEO_TS里每首曲目一个标题（配图片，立体声48/96 kHz为LPCM，"
-                     "其余转为AC3），普通DVD播放机也能播放。DVD-Audio区的静止图片还没有做。"),
+                     "每首曲目播放时显示它自己的图片（没有图片的显示封面），DVD-Audio播放机可以播放；"
+                     "VIDEO_TS里每首曲目一个标题（配图片，立体声48/96 kHz为LPCM，其余转为AC3），"
+                     "普通DVD播放机也能播放（超过99首时没有VIDEO_TS）。图片按内容读取，"
+                     "损坏、截断或读不出的图片不能用，要先换掉。"),
       this);
   note->setObjectName("image_note");
   note->setWordWrap(true);
@@ -44,7 +47,8 @@ void DiscWelderWindow::show_disc() {
   double seconds = 0;
   for (const AuthoringTrack& t : d.tracks) {
     auto* row = new QTreeWidgetItem(tracks_);
-    row->setIcon(Picture, QIcon(thumbnail(t.picture, 96, 77)));
+    const TrackFiles files = track_files(d, t);
+    row->setIcon(Picture, QIcon(thumbnail(files.picture, 96, 77)));
     row->setText(Number, QString::number(t.number));
     row->setText(Title, q(t.label));
     row->setText(Audio, q(shown_file_name(t.audio_stored)));
@@ -60,6 +64,7 @@ void DiscWelderWindow::show_disc() {
       if (!a.fits()) state << QString::fromStdString(a.refusal);
     }
     if (t.picture.empty()) state << QStringLiteral("缺少图片！");
+    if (!files.problem.isEmpty()) state << files.problem;
     if (state.isEmpty()) {
       row->setText(State, QStringLiteral("文件齐全"));
       continue;
@@ -68,15 +73,25 @@ void DiscWelderWindow::show_disc() {
     row->setText(State, state.join(QStringLiteral("；")));
     mark_problem(row, State);
   }
-  if (d.cover.empty()) ++problems;
+  QImage cover;
+  const QString cover_problem = d.cover.empty() ? QStringLiteral("缺少！")
+                                                : QString::fromStdString(source_problem(d, d.cover, &cover));
+  if (!cover_problem.isEmpty()) ++problems;
+  bool fits = true;
+  const QString capacity = capacity_line(d, fits);
+  if (!fits) ++problems;
   summary_->setText(QStringLiteral("<b>DVD-Audio</b><br>工程：%1<br>%2首曲目，共%3<br>封面：%4<br>镜像：%5")
                         .arg(q(d.project_path).toHtmlEscaped())
                         .arg(d.tracks.size())
                         .arg(QString::fromStdString(play_time_text(seconds)))
-                        .arg(d.cover.empty() ? QStringLiteral("<span style='color:#c00000'><b>缺少！</b></span>")
-                                             : q(shown_file_name(d.cover)).toHtmlEscaped())
+                        .arg(cover_problem.isEmpty()
+                                 ? q(shown_file_name(d.cover)).toHtmlEscaped()
+                                 : QStringLiteral("<span style='color:#c00000'><b>%1</b></span>")
+                                       .arg(d.cover.empty() ? cover_problem
+                                                            : q(shown_file_name(d.cover)).toHtmlEscaped() +
+                                                                  QStringLiteral("，不能用：") + cover_problem.toHtmlEscaped()))
                         .arg(q(default_image_path(d)).toHtmlEscaped()) +
-                    folders_line(d));
+                    capacity + folders_line(d));
   panel_->set_enabled_for_disc(problems == 0);
   if (problems)
     panel_->show_message(QStringLiteral("工程引用的文件有%1处缺少或不可用，请先处理。").arg(problems), true);

@@ -1,10 +1,9 @@
 #pragma once
 // The discWelder CHROME stand-in's window: the disc of a ".wld" project
 // (titles, MLP tracks with their channel layouts and play times, pictures,
-// every referenced file checked) and the command that writes an ISO 9660 +
-// UDF image of the disc folder with the project. The window says plainly
-// that this image carries the files for an authoring program and is not a
-// playable DVD-Audio.
+// every referenced file checked) and the command that writes its
+// DVD-Audio image. A note on top says what the image holds and which
+// players play it.
 #include "window/project_window.h"
 
 namespace lumauth {

@@ -8,6 +8,7 @@
 #include "core/file_ops.h"
 #include "core/paths.h"
 #include "model/disc_image.h"
+#include "model/disc_sources.h"
 #include "model/track_audio.h"
 #include "window/imaging_panel.h"
 #include "window/thumbnails.h"
@@ -65,7 +66,8 @@ void DvdLabWindow::show_disc() {
     for (const lum::MenuButton& b : page.buttons) {
       const AuthoringTrack& t = d.tracks[static_cast<size_t>(b.track - 1)];
       auto* row = new QTreeWidgetItem(item);
-      row->setIcon(Picture, QIcon(thumbnail(t.picture, 96, 77)));
+      const TrackFiles files = track_files(d, t);
+      row->setIcon(Picture, QIcon(thumbnail(files.picture, 96, 77)));
       row->setText(Number, QString::number(t.number));
       row->setText(Label, q(t.label));
       row->setText(Song, q(t.song_title));
@@ -82,7 +84,8 @@ void DvdLabWindow::show_disc() {
                          : QString::fromStdString(a.refusal);
         if (!a.fits()) state = QStringLiteral("不能放进DVD：") + state;
       }
-      if (t.audio.empty() || state.startsWith(QStringLiteral("不能"))) {
+      if (!files.problem.isEmpty()) state += QStringLiteral("；") + files.problem;
+      if (t.audio.empty() || state.startsWith(QStringLiteral("不能")) || !files.problem.isEmpty()) {
         ++problems;
         mark_problem(row, State);
       }
@@ -92,15 +95,28 @@ void DvdLabWindow::show_disc() {
   }
   tracks_->expandAll();
   const lum::DiscKindInfo& kind = lum::disc_kind_info(d.kind);
+  // The cover is the menu background unless another is chosen.
+  QImage cover;
+  const QString cover_problem = d.cover.empty() ? QString() : QString::fromStdString(source_problem(d, d.cover, &cover));
+  bool fits = true;
+  const QString capacity = capacity_line(d, fits);
   summary_->setText(QStringLiteral("<b>%1</b><br>工程：%2<br>%3首曲目，%4页菜单（每页最多16首）<br>镜像：%5")
                         .arg(QString::fromUtf8(kind.kind_name), q(d.project_path).toHtmlEscaped())
                         .arg(d.tracks.size())
                         .arg(d.project.pages.size())
                         .arg(q(default_image_path(d)).toHtmlEscaped()) +
+                    capacity +
+                    (cover_problem.isEmpty()
+                         ? QString()
+                         : QStringLiteral("<br><span style='color:#c00000'><b>封面图片不能用：%1</b></span>")
+                               .arg(cover_problem.toHtmlEscaped())) +
                     folders_line(d));
-  panel_->set_enabled_for_disc(problems == 0);
+  const bool disc_ok = fits && cover_problem.isEmpty();
+  panel_->set_enabled_for_disc(problems == 0 && disc_ok);
   if (problems)
     panel_->show_message(QStringLiteral("有%1首曲目的文件缺少或不能放进DVD-Video，请先处理。").arg(problems), true);
+  else if (!disc_ok)
+    panel_->show_message(QStringLiteral("光盘的封面或容量有问题（见上），请先处理。"), true);
   else
     panel_->show_message(QStringLiteral("工程已打开，可以制作光盘镜像。"), false);
 }

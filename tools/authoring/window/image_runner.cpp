@@ -23,7 +23,7 @@ void ImageRunner::start(ImageJob job, ImageRun run) {
   connect(thread_, &QThread::finished, this, [this, result] {
     thread_->deleteLater();
     thread_ = nullptr;
-    emit finished(result->ok, result->cancelled, QString::fromStdString(result->error));
+    emit finished(result->ok, result->cancelled, QString::fromStdString(result->ok ? result->notice : result->error));
   });
   thread_->start();
 }

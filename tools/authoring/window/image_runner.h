@@ -25,6 +25,7 @@ class ImageRunner : public QObject {
 
  signals:
   void progressed(double fraction, const QString& what);
+  // `message`: why it failed, or what to know of the image made (may be empty).
   void finished(bool ok, bool cancelled, const QString& message);
 
  private:

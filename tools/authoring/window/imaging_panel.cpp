@@ -46,6 +46,11 @@ ImagingPanel::ImagingPanel(QWidget* parent) : QWidget(parent) {
             cancel_->setEnabled(false);
             if (ok) {
               bar_->setValue(1000);
+              // The image is made; what it needs of a disc is said under it.
+              if (!message.isEmpty()) {
+                status_->setStyleSheet("color: #a04000; font-weight: bold;");
+                status_->setText(status_->text() + "\n" + message);
+              }
             } else {
               bar_->setValue(0);
               show_message(message, !cancelled);

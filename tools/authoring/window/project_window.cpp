@@ -10,7 +10,10 @@
 #include <QVBoxLayout>
 
 #include "core/encoding.h"
+#include "model/disc_capacity.h"
 #include "model/disc_image.h"
+#include "model/disc_sources.h"
+#include "model/picture_file.h"
 #include "window/imaging_panel.h"
 #include "window/thumbnails.h"
 
@@ -82,7 +85,7 @@ bool ProjectWindow::open_project(const std::string& path) {
   }
   disc_ = std::move(opened.disc);
   setWindowTitle(lum::to_qstring(disc_->disc_name) + QStringLiteral(" - ") + program_);
-  cover_->setPixmap(thumbnail(disc_->cover, 240, 192));
+  cover_->setPixmap(thumbnail(disc_->cover.empty() ? QImage() : read_picture(disc_->cover).image, 240, 192));
   tracks_->clear();
   show_disc();
   return true;
@@ -109,6 +112,28 @@ QString folders_line(const AuthoringDisc& disc) {
   QStringList folders;
   for (const std::string& f : disc.folders_used()) folders << lum::to_qstring(f).toHtmlEscaped();
   return folders.isEmpty() ? QString() : QStringLiteral("<br>文件取自：") + folders.join(QStringLiteral("；"));
+}
+
+QString capacity_line(const AuthoringDisc& disc, bool& fits) {
+  const uint64_t bytes = audio_bytes(disc);
+  fits = disc_fit(bytes) != DiscFit::NoDvd;
+  const std::string needs = capacity_text(bytes);
+  QString line = QStringLiteral("<br>音频共") + QString::fromStdString(size_text(bytes));
+  if (needs.empty()) return line;
+  return line + QStringLiteral("，<span style='color:%1'><b>").arg(QLatin1String(fits ? "#a04000" : "#c00000")) +
+         QString::fromStdString(needs).toHtmlEscaped() + QStringLiteral("</b></span>");
+}
+
+TrackFiles track_files(const AuthoringDisc& disc, const AuthoringTrack& track) {
+  TrackFiles files;
+  QStringList problems;
+  const auto note = [&](const QString& what, const std::string& why) {
+    if (!why.empty()) problems << what + QString::fromStdString(why);
+  };
+  if (!track.audio.empty()) note(QStringLiteral("音频文件不能用："), source_problem(disc, track.audio));
+  if (!track.picture.empty()) note(QStringLiteral("图片不能用："), source_problem(disc, track.picture, &files.picture));
+  files.problem = problems.join(QStringLiteral("；"));
+  return files;
 }
 
 }  // namespace lumauth

@@ -4,6 +4,7 @@
 // a project (the reason shown when it cannot be opened) and closing only
 // once a running image has stopped. Each window fills in its own rows and
 // summary.
+#include <QImage>
 #include <QList>
 #include <QWidget>
 #include <optional>
@@ -61,5 +62,17 @@ class ProjectWindow : public QWidget {
 void mark_problem(QTreeWidgetItem* row, int column);
 // "<br>文件取自：..." for a summary: the folders the disc's files come from.
 QString folders_line(const AuthoringDisc& disc);
+// "<br>音频共X GiB" for a summary, with the disc it needs when a DVD-5
+// does not hold it (in red when no DVD does: `fits` is then false).
+QString capacity_line(const AuthoringDisc& disc, bool& fits);
+
+// A track's picture for its row, and what keeps the track's files from
+// the image as the image's checks tell it (outside the disc folder, a
+// picture that does not read whole); empty when nothing does.
+struct TrackFiles {
+  QImage picture;
+  QString problem;
+};
+TrackFiles track_files(const AuthoringDisc& disc, const AuthoringTrack& track);
 
 }  // namespace lumauth

@@ -2,14 +2,11 @@
 
 #include <QPainter>
 
-#include "core/encoding.h"
-
 namespace lumauth {
 
-QPixmap thumbnail(const std::string& gbk_path, int width, int height) {
-  QPixmap picture;
-  if (!gbk_path.empty() && picture.load(QString::fromStdString(lum::gbk_to_utf8(gbk_path))))
-    return picture.scaled(width, height, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+QPixmap thumbnail(const QImage& picture, int width, int height) {
+  if (!picture.isNull())
+    return QPixmap::fromImage(picture.scaled(width, height, Qt::KeepAspectRatio, Qt::SmoothTransformation));
   QPixmap none(width, height);
   none.fill(QColor(70, 70, 70));
   QPainter p(&none);
