@@ -161,10 +161,11 @@ inline bool stretch_wav(const std::string& path, int64_t bytes) {
   return std::fclose(f) == 0 && written && ::truncate(native.c_str(), bytes) == 0;
 }
 
-// Runs a built stand-in; its exit status (-1 when it did not run) and stderr.
+// Runs a built stand-in; its exit status (-1 when it did not run), stderr and stdout.
 struct StandInRun {
   int status = -1;
   std::string err;
+  std::string out;
 };
 inline StandInRun run_stand_in(const char* exe, const QStringList& args, int timeout_ms = 300000) {
   QProcess p;
@@ -177,6 +178,7 @@ inline StandInRun run_stand_in(const char* exe, const QStringList& args, int tim
   }
   r.status = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
   r.err = p.readAllStandardError().toStdString();
+  r.out = p.readAllStandardOutput().toStdString();
   return r;
 }
 

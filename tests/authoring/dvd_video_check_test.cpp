@@ -124,6 +124,33 @@ TEST_F(NinetyNineTracks, AButtonPointedAtTheWrongTitleFailsTheCheck) {
   EXPECT_FALSE(c.ok);
   ASSERT_FALSE(c.failures().empty());
   EXPECT_TRUE(c.failures()[0].startsWith("菜单第1页 按钮2 → 第3首，应为第2首")) << report(c);
+
+  // The same from the command line, on the image alone.
+  const auto good = run_stand_in("dvdlabpro.exe", {"--check", image()});
+  EXPECT_EQ(good.status, 0) << good.err;
+  EXPECT_NE(good.out.find("第99首播完 → 回到菜单"), std::string::npos) << good.out;
+  const auto bad = run_stand_in("dvdlabpro.exe", {"--check", broken});
+  EXPECT_EQ(bad.status, 1);
+  EXPECT_NE(bad.err.find("菜单第1页 按钮2 → 第3首，应为第2首"), std::string::npos) << bad.err;
+}
+
+// Making an image ends with the player's check, printed step by step; the
+// video zone of a DVD-Audio image is checked the same way.
+TEST(PlayedImages, AnImageIsPlacedOnlyAfterThePlayersCheckAndSaysWhatItPlayed) {
+  lum::testing::TempFolder tmp;
+  const FixtureDisc dal = test::make_dal_disc(tmp.path(), "Dal", DiscKind::DtsAudioDvd, 3, 1.0, false);
+  ASSERT_FALSE(dal.project.empty());
+  const auto made = run_stand_in("dvdlabpro.exe", {q(dal.project), "--image", q(tmp.path() + "dal.iso")});
+  ASSERT_EQ(made.status, 0) << made.err;
+  for (const char* step : {"播放检查：菜单第1页 按钮3 → 第3首（DTS 6声道 48kHz）", "播放检查：第3首播完 → 回到菜单"})
+    EXPECT_NE(made.err.find(step), std::string::npos) << step << "\n" << made.err;
+
+  const FixtureDisc wld = test::make_wld_disc(tmp.path(), "Wld", 40, 0.3);
+  ASSERT_FALSE(wld.project.empty());
+  const auto audio = run_stand_in("discWelderCHROMEII.exe", {q(wld.project), "--image", q(tmp.path() + "wld.iso")});
+  ASSERT_EQ(audio.status, 0) << audio.err;
+  for (const char* step : {"播放检查：菜单第3页 按钮8 → 第40首（PCM 2声道 48kHz）", "播放检查：第40首播完 → 回到菜单"})
+    EXPECT_NE(audio.err.find(step), std::string::npos) << step << "\n" << audio.err;
 }
 
 TEST(DvdVideoCheck, WhatIsNoDvdIsSaidSo) {

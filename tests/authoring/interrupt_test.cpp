@@ -162,10 +162,11 @@ TEST(InterruptsDeathTest, TheImageTakingItsNameDividesAStopFromASuccess) {
   lum::testing::TempFolder tmp;
   const FixtureDisc disc = test::make_dal_disc(tmp.path(), "Late", DiscKind::Ac3AudioDvd, 1, 0.5, false);
   ASSERT_FALSE(disc.project.empty());
-  // The progress text that raises the signal at the end of its stage;
+  // The progress text that raises the signal at the end of its stage (the
+  // player's check is the last before the image takes its name);
   // whether the image is made; what the run says.
   for (const auto& [signal_at, made, says] :
-       {std::tuple{"正在写入光盘镜像", false, "被中断，没有生成镜像"},
+       {std::tuple{"正在像播放机一样检查光盘镜像", false, "被中断，没有生成镜像"},
         std::tuple{"光盘镜像已完成", true, "中断到达时镜像已经完成"}}) {
     SCOPED_TRACE(signal_at);
     CommandLine line;

@@ -12,6 +12,7 @@
 #include "dvd_folder_image.h"
 #include "image_steps.h"
 #include "picture_file.h"
+#include "played_check.h"
 #include "video_zone.h"
 #include "work_folder.h"
 
@@ -130,8 +131,11 @@ ImageResult make_dvd_video_image(const AuthoringDisc& disc, const ImageRun& run)
                             const ImageResult r = zone.write({0.02, 0.7, 0.74, 0.94},
                                                              run.background.empty() ? disc.cover : run.background);
                             if (!r.ok) return r;
-                            progress.stage(0.94, 1, "正在写入光盘镜像……");
-                            return write_dvd_video_image(work.path("dvd"), iso, volume, cancel, progress);
+                            progress.stage(0.94, 0.98, "正在写入光盘镜像……");
+                            const ImageResult written = write_dvd_video_image(work.path("dvd"), iso, volume, cancel, progress);
+                            if (!written.ok) return written;
+                            progress.stage(0.98, 1, "正在像播放机一样检查光盘镜像……");
+                            return check_played(iso, disc, audio_of, cancel, progress);
                           });
 }
 
@@ -162,6 +166,7 @@ ImageResult make_built_image(const AuthoringDisc& disc, const ImageRun& run, con
   if (!changed.empty()) return refused("制作镜像时这些文件被改动了，没有生成镜像（请等它们不再变动后重新制作）：", changed);
   ImageResult sized = judge_size(iso);
   if (!sized.ok) return sized;
+  sized.played = built.played;
   const ImageResult placed = place_image(work, iso, run, progress);
   if (!placed.ok) return placed;
   return sized;

@@ -29,6 +29,9 @@ struct ImageResult {
   bool cancelled = false;
   std::string error;   // UTF-8
   std::string notice;  // UTF-8: what the user must know of a made image (the disc it needs)
+  // UTF-8: the image played as a player plays it, a line a step (a button
+  // pressed, a title played to its end) with what it led to.
+  std::vector<std::string> played;
 };
 
 // DVD-lab: the project's name + ".iso" beside the project. discWelder: the

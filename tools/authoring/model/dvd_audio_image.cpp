@@ -6,6 +6,7 @@
 #include "dvd_folder_image.h"
 #include "image_steps.h"
 #include "iso/image_writer.h"
+#include "played_check.h"
 #include "video_zone.h"
 
 namespace lumauth {
@@ -20,8 +21,8 @@ ImageResult write_image(const AuthoringDisc& disc, const ImageWork& work, const 
   const QString root = work.path("disc");
   const bool video = with_video && disc.tracks.size() <= static_cast<size_t>(kMostDvdTitles);
   const double video_end = video ? 0.8 : 0.02;
+  const VideoTitleAudioOf audio_of = dvd_audio_title_audio;
   if (video) {
-    const VideoTitleAudioOf audio_of = dvd_audio_title_audio;
     VideoZone videos(disc, work, "disc", audio_of, cancel, progress);
     const ImageResult r = videos.write({0.02, 0.74, 0.76, video_end}, disc.cover);
     if (!r.ok) return r;
@@ -44,7 +45,10 @@ ImageResult write_image(const AuthoringDisc& disc, const ImageWork& work, const 
   const ImageResult copied = copy_video_zone(image, video_folder, video_files, cancel, progress);
   if (!copied.ok) return copied;
   if (!image.finish()) return image_failed("没有生成镜像：" + image.error());
-  return step_done();
+  if (!video) return step_done();
+  // The video zone as a DVD-Video player meets it; it takes a moment.
+  progress.stage(1, 1, "正在像播放机一样检查DVD-Video区……");
+  return check_played(iso, disc, audio_of, cancel, progress);
 }
 
 ImageResult make_image(const AuthoringDisc& disc, const ImageRun& run, bool with_video) {

@@ -4,6 +4,7 @@
 
 #include <QFile>
 
+#include <algorithm>
 #include <map>
 
 namespace lumauth {
@@ -57,9 +58,9 @@ class Player {
   }
 
   // Plays on until the disc rests: a menu waiting for its buttons, a title
-  // other than `playing` begun, or the end.
-  Landing play_on(int playing = 0) {
-    for (int i = 0; i < kMostBlocksPerStep; ++i) {
+  // other than `playing` begun, or the end; lost after `blocks` blocks.
+  Landing play_on(int playing = 0, int blocks = kMostBlocksPerStep) {
+    for (int i = 0; i < blocks; ++i) {
       int32_t event = 0, length = 0;
       if (dvdnav_get_next_block(nav_, block_, &event, &length) != DVDNAV_STATUS_OK) return {};
       switch (event) {
@@ -126,11 +127,13 @@ class Player {
   }
 
   // Plays the playing title from its last sector on: what comes after it.
+  // Where the title cannot be entered near its end (a title of a few
+  // sectors may offer no place to seek to), it is played through.
   Landing after_title(int title) {
     uint32_t position = 0, length = 0;
     if (dvdnav_get_position(nav_, &position, &length) != DVDNAV_STATUS_OK) return {};
-    if (length > 1 && dvdnav_sector_search(nav_, length - 1, SEEK_SET) != DVDNAV_STATUS_OK) return {};
-    return play_on(title);
+    if (length > 1 && dvdnav_sector_search(nav_, length - 1, SEEK_SET) == DVDNAV_STATUS_OK) return play_on(title);
+    return play_on(title, static_cast<int>(std::min<uint32_t>(length, 1u << 24)) + kMostBlocksPerStep);
   }
 
  private:

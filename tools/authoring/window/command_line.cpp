@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "core/encoding.h"
+#include "model/dvd_video_check.h"
 #include "window/interrupts.h"
 
 namespace lumauth {
@@ -18,6 +19,12 @@ CommandLine parse_command_line(int argc, char** argv) {
         return line;
       }
       line.image = lum::utf8_to_gbk(argv[++i]);
+    } else if (arg == "--check") {
+      if (i + 1 >= argc || std::string(argv[i + 1]).empty()) {
+        line.error = "--check 后面要写镜像文件名";
+        return line;
+      }
+      line.check = lum::utf8_to_gbk(argv[++i]);
     } else if (line.project.empty() && !arg.empty()) {
       line.project = lum::utf8_to_gbk(arg);
     } else {
@@ -26,7 +33,23 @@ CommandLine parse_command_line(int argc, char** argv) {
     }
   }
   if (!line.image.empty() && line.project.empty()) line.error = "--image 需要一个工程文件";
+  if (!line.check.empty() && (!line.project.empty() || !line.image.empty()))
+    line.error = "--check 只检查一个已有的镜像";
   return line;
+}
+
+int run_check_command(const CommandLine& line, const char* program) {
+  catch_interrupts();
+  const DvdVideoCheck check = check_dvd_video(lum::to_qstring(line.check), {}, interrupted());
+  for (const PlayedStep& s : check.steps) std::printf("%s\n", step_line(s).toStdString().c_str());
+  std::fflush(stdout);
+  if (interrupted()) end_by_interrupt();
+  if (!check.ok) {
+    for (const QString& f : check.failures()) std::fprintf(stderr, "%s: error: %s\n", program, f.toStdString().c_str());
+    return 1;
+  }
+  std::fprintf(stderr, "%s: 播放检查通过：%s\n", program, lum::gbk_to_utf8(line.check).c_str());
+  return 0;
 }
 
 int run_image_command(const CommandLine& line, lum::ProjectFamily family, const char* program,
@@ -65,6 +88,7 @@ int run_image_command(const CommandLine& line, lum::ProjectFamily family, const 
     return 1;
   }
   if (interrupted()) std::fprintf(stderr, "%s: 中断到达时镜像已经完成\n", program);
+  for (const std::string& step : r.played) std::fprintf(stderr, "%s: 播放检查：%s\n", program, step.c_str());
   if (!r.notice.empty()) std::fprintf(stderr, "%s: 注意：%s\n", program, r.notice.c_str());
   std::fprintf(stderr, "%s: %s\n", program, lum::gbk_to_utf8(line.image).c_str());
   return 0;

@@ -3,6 +3,8 @@
 //   <exe> [project]                  open the window (with the project)
 //   <exe> project --image out.iso    write the image without a window; the
 //                                    exit status is 0 only when it is complete
+//   <exe> --check image.iso          play an image made before, as a player
+//                                    does; 0 only when every step holds
 #include <functional>
 #include <optional>
 #include <string>
@@ -14,6 +16,7 @@ namespace lumauth {
 struct CommandLine {
   std::string project;  // GBK, may be empty
   std::string image;    // GBK, empty: open the window
+  std::string check;    // GBK: the image to check, no project
   std::string error;    // UTF-8, when the arguments make no sense
 };
 
@@ -21,6 +24,10 @@ CommandLine parse_command_line(int argc, char** argv);
 
 // Opens the project, writes the image with `job`, prints "progress N" lines
 // and the outcome on stderr. Returns the exit status.
+// Plays `line.check`'s DVD-Video zone and prints each step on stdout, the
+// outcome on stderr. Returns the exit status.
+int run_check_command(const CommandLine& line, const char* program);
+
 int run_image_command(const CommandLine& line, lum::ProjectFamily family, const char* program,
                       const std::function<ImageResult(const AuthoringDisc&, const ImageRun&)>& job);
 

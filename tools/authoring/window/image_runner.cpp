@@ -23,7 +23,10 @@ void ImageRunner::start(ImageJob job, ImageRun run) {
   connect(thread_, &QThread::finished, this, [this, result] {
     thread_->deleteLater();
     thread_ = nullptr;
-    emit finished(result->ok, result->cancelled, QString::fromStdString(result->ok ? result->notice : result->error));
+    QStringList played;
+    for (const std::string& step : result->played) played << QString::fromStdString(step);
+    emit finished(result->ok, result->cancelled, QString::fromStdString(result->ok ? result->notice : result->error),
+                  played);
   });
   thread_->start();
 }

@@ -2,6 +2,7 @@
 // Runs one image job on a thread of its own, so the window stays alive and
 // its cancel button works; progress and the end come back as signals.
 #include <QObject>
+#include <QStringList>
 #include <QThread>
 #include <atomic>
 #include <functional>
@@ -25,8 +26,9 @@ class ImageRunner : public QObject {
 
  signals:
   void progressed(double fraction, const QString& what);
-  // `message`: why it failed, or what to know of the image made (may be empty).
-  void finished(bool ok, bool cancelled, const QString& message);
+  // `message`: why it failed, or what to know of the image made (may be empty);
+  // `played`: the player's check of the image, a line a step.
+  void finished(bool ok, bool cancelled, const QString& message, const QStringList& played);
 
  private:
   std::atomic<bool> cancel_{false};

@@ -2,6 +2,7 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -22,6 +23,10 @@ ImagingPanel::ImagingPanel(QWidget* parent) : QWidget(parent) {
   status_->setObjectName("image_status");
   status_->setWordWrap(true);
   status_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  played_ = new QListWidget(this);
+  played_->setObjectName("image_check");
+  played_->setMaximumHeight(120);
+  played_->hide();
   auto* row = new QHBoxLayout;
   row->addWidget(make_);
   row->addWidget(bar_, 1);
@@ -30,6 +35,7 @@ ImagingPanel::ImagingPanel(QWidget* parent) : QWidget(parent) {
   box->setContentsMargins(0, 0, 0, 0);
   box->addLayout(row);
   box->addWidget(status_);
+  box->addWidget(played_);
   connect(make_, &QPushButton::clicked, this, &ImagingPanel::start);
   connect(cancel_, &QPushButton::clicked, this, [this] {
     runner_.cancel();
@@ -41,9 +47,14 @@ ImagingPanel::ImagingPanel(QWidget* parent) : QWidget(parent) {
     status_->setText(what);
   });
   connect(&runner_, &ImageRunner::finished, this,
-          [this](bool ok, bool cancelled, const QString& message) {
+          [this](bool ok, bool cancelled, const QString& message, const QStringList& played) {
             make_->setEnabled(true);
             cancel_->setEnabled(false);
+            // What the player's check played, failed steps marked, whether or not the image was placed.
+            played_->clear();
+            played_->addItems(played);
+            played_->setVisible(!played.isEmpty());
+            if (!played.isEmpty()) played_->scrollToBottom();
             if (ok) {
               bar_->setValue(1000);
               // The image is made; what it needs of a disc is said under it.
@@ -76,6 +87,8 @@ void ImagingPanel::start() {
   make_->setEnabled(false);
   cancel_->setEnabled(true);
   bar_->setValue(0);
+  played_->clear();
+  played_->hide();
   runner_.start(job_, make_run_());
 }
 

@@ -6,6 +6,7 @@
 #include "image_runner.h"
 
 class QLabel;
+class QListWidget;
 class QProgressBar;
 class QPushButton;
 
@@ -33,6 +34,7 @@ class ImagingPanel : public QWidget {
   QPushButton* cancel_;
   QProgressBar* bar_;
   QLabel* status_;
+  QListWidget* played_;  // the player's check of the last image, a line a step
 };
 
 }  // namespace lumauth

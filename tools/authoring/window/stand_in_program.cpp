@@ -22,6 +22,10 @@ int run_stand_in(int argc, char** argv, const StandIn& stand_in) {
     std::fprintf(stderr, "%s: error: %s\n", stand_in.program, line.error.c_str());
     return 2;
   }
+  if (!line.check.empty()) {
+    QCoreApplication app(argc, argv);
+    return run_check_command(line, stand_in.program);
+  }
   if (!line.image.empty()) {
     // Pictures are drawn, never shown: no screen is needed.
     qputenv("QT_QPA_PLATFORM", "offscreen");
