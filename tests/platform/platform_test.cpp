@@ -90,7 +90,7 @@ TEST(Platform, ProgramFileAndArchitecture) {
 }
 
 TEST(Platform, OwnFilesBesideAProgramInItsOwnFolderElseInTheUsersFolder) {
-  TempFolder tmp;
+  testing::TempFolder tmp;
   const std::string user_folder = tmp.path() + "config/lumarest/";
   struct Case {
     const char* what;
