@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <vector>
 
 #include "core/encoding.h"
@@ -50,8 +51,12 @@ PlatformPaths Platform::system_paths() {
   std::string config = (xdg && xdg[0] == '/') ? with_trailing_separator(utf8_to_gbk(xdg))
                                               : p.home + ".config/";
   p.registry_file = config + "lumarest/registry.sqlite";
+  // Named without "bin/../": the found programs' paths are shown and stored.
   if (!p.program_path.empty())
-    p.installed_apps = folder_of(p.program_path) + LUMAREST_APPS_FROM_PROGRAM;
+    p.installed_apps =
+        std::filesystem::path(folder_of(p.program_path) + LUMAREST_APPS_FROM_PROGRAM)
+            .lexically_normal()
+            .string();
   return p;
 }
 

@@ -79,10 +79,11 @@ for f in peizhi.ini skin.she Skin.dll; do
 done
 [[ -z $(find "$root" -newer "$deb" ! -type d) ]] || fail "written into the install: $(find "$root" -newer "$deb" ! -type d)"
 [[ ! -e $work/home/skin.she ]] || fail "the skin was written into the current folder"
-# Discovery found the stand-ins installed beside the program (it marks each
-# found program in the registry store).
+# Discovery found the stand-ins installed beside the program: it marks each
+# program it found in the registry store (the database and its write-ahead
+# log, read as bytes).
 for exe in "${installed[@]}"; do
-  grep -qaF "$exe" "$config/lumarest/registry.sqlite" || fail "not found by the program: $exe"
+  grep -qaF "$exe" "$config"/lumarest/registry.sqlite* || fail "not found by the program: $exe"
 done
 
 running=$(pgrep -u "$user" -x lumarest) || fail "no program to end"

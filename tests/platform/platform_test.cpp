@@ -11,7 +11,6 @@
 
 #include "core/encoding.h"
 #include "core/file_ops.h"
-#include "core/paths.h"
 #include "core/tool_runner.h"
 #include "platform/association_shell.h"
 #include "support/temp_folder.h"
@@ -56,7 +55,9 @@ TEST(Platform, SystemPaths) {
     EXPECT_EQ(p.program_path, std::filesystem::canonical("/proc/self/exe").string());
     EXPECT_FALSE(p.is_64bit.has_value());
     // Installed, bin/lumarest finds its stand-ins in lib/lumarest/.
-    EXPECT_EQ(p.installed_apps, folder_of(p.program_path) + "../lib/lumarest/");
+    namespace sfs = std::filesystem;
+    EXPECT_EQ(p.installed_apps,
+              (sfs::path(p.program_path).parent_path().parent_path() / "lib/lumarest/").string());
   }
   {
     EnvGuard xdg("XDG_CONFIG_HOME", "/tmp/some config");
