@@ -9,5 +9,6 @@ cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j"${JOBS:-2}" --target lumarest_package_parts 2>&1 |
   { grep -Ev '^\[ *[0-9]+%\]|^Consolidate compiler|^Scanning dependencies' || true; }
 rm -f build/package/lumarest_*.deb
-cpack --config build/CPackConfig.cmake -B build/package >/dev/null
+cpack --config build/CPackConfig.cmake -B build/package >build/package.log 2>&1 ||
+  { cat build/package.log >&2; exit 1; }
 ls "$(pwd)"/build/package/lumarest_*.deb
