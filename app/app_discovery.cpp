@@ -62,7 +62,8 @@ std::string from_plugin_path(const std::string& plugin_path) {
 }
 
 std::string find_dvdlab(Platform& platform) {
-  std::string found = first_existing(under_install_roots(platform.paths(), "DVDlabPro2/dvdlabpro.exe"));
+  std::string found =
+      first_existing(under_install_roots(platform.paths(), "DVDlabPro2/dvdlabpro.exe"));
   if (!found.empty()) return found;
 
   constexpr auto HKCU = RegistryRoot::CurrentUser;

@@ -1,7 +1,6 @@
 #include "app/startup.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QFont>
 #include <filesystem>
 
@@ -35,7 +34,8 @@ int run_program(int argc, char** argv) {
   // The skin goes where the program keeps its own files: beside a program
   // run from its own folder, in the user's folder for an installed one.
   const std::string own_files = app.platform().own_files_folder();
-  QDir().mkpath(QString::fromStdString(gbk_to_utf8(own_files)));
+  std::error_code ignored;
+  std::filesystem::create_directories(gbk_to_utf8(own_files), ignored);
   write_skin_library(own_files);
   // The picture boxes draw PNG pictures with their transparency through Qt
   // itself, so no picture kit needs starting before the windows.
@@ -45,7 +45,8 @@ int run_program(int argc, char** argv) {
   window.show();
   // Files named on the command line (a desktop's "open with", a drop on the
   // program's icon) join the list as files dropped on it do.
-  const auto files = command_line_files(argc, argv, std::filesystem::current_path().native());
+  const auto files =
+      command_line_files(argc, argv, std::filesystem::current_path(ignored).native());
   if (!files.empty()) window.files_dropped(files);
   // Asked to end from outside, the program stops its work as its quit
   // button does rather than dying with tools and half-written files left.
