@@ -22,6 +22,7 @@ TEST(CommandLineFiles, EachArgumentIsAPathMadeAbsoluteAgainstTheCurrentFolder) {
       {"absolute, as given", {"/music/曲目 一.flac"}, "/home/u", {G("/music/曲目 一.flac")}},
       {"relative", {"a.wav", "sub/b.dts"}, "/home/u", {"/home/u/a.wav", "/home/u/sub/b.dts"}},
       {"relative to the root folder", {"a.wav"}, "/", {"/a.wav"}},
+      {"up and here steps resolved", {"../music/./b.flac"}, "/home/u/", {"/home/music/b.flac"}},
       {"shell and option look-alikes are names", {"$(rm -rf ~).wav", "--help", "-x.mp3"}, "/w",
        {"/w/$(rm -rf ~).wav", "/w/--help", "/w/-x.mp3"}},
       {"empty names left out", {"", "/m/x.ac3"}, "/w", {"/m/x.ac3"}},
