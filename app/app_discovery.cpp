@@ -24,27 +24,33 @@ std::string first_existing(const std::vector<std::string>& candidates) {
   return {};
 }
 
+// `relative` under each place applications are installed, in the order they
+// are searched: both Program Files roots, then the stand-ins installed with
+// the program (a program the user installed wins over them).
+std::vector<std::string> under_install_roots(const PlatformPaths& p, const std::string& relative) {
+  std::vector<std::string> paths = {p.program_files_x86 + relative, p.program_files + relative};
+  if (!p.installed_apps.empty()) paths.push_back(p.installed_apps + relative);
+  return paths;
+}
+
 // A SurCode encoder: its folder under either Program Files root, else its
 // App Paths entry, accepted as it stands.
 std::string find_surcode(Platform& platform, const std::string& folder_and_exe,
                          const std::string& exe) {
-  const PlatformPaths& p = platform.paths();
-  std::string found = first_existing({p.program_files_x86 + kMinnetonka + folder_and_exe,
-                                      p.program_files + kMinnetonka + folder_and_exe});
+  std::string found =
+      first_existing(under_install_roots(platform.paths(), kMinnetonka + folder_and_exe));
   if (!found.empty()) return found;
   return read_registry_text(platform, RegistryRoot::LocalMachine,
                             std::string(kAppPaths) + exe + "\\");
 }
 
 std::string find_disc_welder(Platform& platform) {
-  const PlatformPaths& p = platform.paths();
   const std::string folder = std::string(kMinnetonka) + "discWelder CHROME/";
-  std::string found = first_existing({
-      p.program_files_x86 + folder + "discWelderCHROMEII.exe",
-      p.program_files + folder + "discWelderCHROMEII.exe",
-      p.program_files_x86 + folder + "discWelderCHROME.exe",
-      p.program_files + folder + "discWelderCHROME.exe",
-  });
+  std::vector<std::string> candidates;
+  for (const char* exe : {"discWelderCHROMEII.exe", "discWelderCHROME.exe"})
+    for (auto& path : under_install_roots(platform.paths(), folder + exe))
+      candidates.push_back(std::move(path));
+  std::string found = first_existing(candidates);
   if (!found.empty()) return found;
   return read_registry_text(platform, RegistryRoot::LocalMachine,
                             std::string(kAppPaths) + "discWelderCHROME.Exe\\");
@@ -56,9 +62,8 @@ std::string from_plugin_path(const std::string& plugin_path) {
 }
 
 std::string find_dvdlab(Platform& platform) {
-  const PlatformPaths& p = platform.paths();
-  std::string found = first_existing({p.program_files_x86 + "DVDlabPro2/dvdlabpro.exe",
-                                      p.program_files + "DVDlabPro2/dvdlabpro.exe"});
+  std::string found =
+      first_existing(under_install_roots(platform.paths(), "DVDlabPro2/dvdlabpro.exe"));
   if (!found.empty()) return found;
 
   constexpr auto HKCU = RegistryRoot::CurrentUser;

@@ -23,11 +23,11 @@ void Application::start(IDialogs& dialogs) {
 
   discover_external_apps(apps_, platform_);
   provision_encoder_tools(paths_, platform_, encoder_archive());
-  establish_work_folders(paths_, dialogs, platform_.program_folder(), false);
+  establish_work_folders(paths_, dialogs, platform_.own_files_folder(), false);
 }
 
 void Application::choose_output_folder(IDialogs& dialogs) {
-  establish_work_folders(paths_, dialogs, platform_.program_folder(), true);
+  establish_work_folders(paths_, dialogs, platform_.own_files_folder(), true);
 }
 
 void Application::set_work_panel(IWorkPanel& panel) {
@@ -41,7 +41,7 @@ SurCodeEncoder Application::surcode_reporting_to(IWorkPanel& panel) {
 CommandContext Application::context(IWorkPanel& panel, IDialogs& dialogs) {
   return CommandContext{paths_,  apps_,  command_running_,    list_,
                         panel,   dialogs, platform_.shell(), platform_.runner(),
-                        platform_.program_folder()};
+                        platform_.own_files_folder()};
 }
 
 std::string Application::backgrounds_record() const {

@@ -1,8 +1,8 @@
 #pragma once
-// The window skin: "skin.she" is a Qt style sheet that the program writes to
-// the current folder at every start and then applies. "Skin.dll" is written
-// beside it for the same file set on disk; the skin engine is part of the
-// program, so that file is never loaded.
+// The window skin: "skin.she" is a Qt style sheet that the program writes
+// where it keeps its own files (Platform::own_files_folder) at every start
+// and then applies. "Skin.dll" is written beside it for the same file set on
+// disk; the skin engine is part of the program, so that file is never loaded.
 #include <QByteArray>
 #include <string>
 

@@ -1,5 +1,6 @@
 #include "disc/make_disc.h"
 
+#include <filesystem>
 
 #include "convert/encoder_leftovers.h"
 #include "convert/output_format.h"
@@ -17,6 +18,7 @@
 #include "disc/disc_pictures.h"
 #include "disc/earlier_disc_files.h"
 #include "disc/generate_project.h"
+#include "project/dvdlab_backgrounds.h"
 
 namespace lum {
 
@@ -178,8 +180,9 @@ class DiscMaking {
   std::string backgrounds_folder() const {
     const std::string& exe = ctx_.apps.path(AppKind::DvdLabPro);
     if (exe.empty()) return {};
-    const std::string folder = folder_of(exe) + "Backgrounds" + kSep;
-    fs::make_folder(folder);
+    const std::string folder = dvdlab_backgrounds_folder(folder_of(exe));
+    std::error_code ignored;
+    std::filesystem::create_directories(gbk_to_utf8(folder), ignored);
     return folder;
   }
 

@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <vector>
 
 #include "core/encoding.h"
@@ -50,12 +51,27 @@ PlatformPaths Platform::system_paths() {
   std::string config = (xdg && xdg[0] == '/') ? with_trailing_separator(utf8_to_gbk(xdg))
                                               : p.home + ".config/";
   p.registry_file = config + "lumarest/registry.sqlite";
+  // Named without "bin/../": the found programs' paths are shown and stored.
+  if (!p.program_path.empty())
+    p.installed_apps =
+        std::filesystem::path(folder_of(p.program_path) + LUMAREST_APPS_FROM_PROGRAM)
+            .lexically_normal()
+            .string();
   return p;
 }
 
 std::string Platform::program_folder() const { return folder_of(paths_.program_path); }
 
 std::string Platform::program_file_name() const { return file_name_of(paths_.program_path); }
+
+std::string Platform::own_files_folder() const {
+  const std::string folder = program_folder();
+  const std::string shared_bin = std::string(kSepText) + LUMAREST_INSTALL_BINDIR + kSep;
+  const bool installed = folder.ends_with(shared_bin);
+  if (!folder.empty() && !installed && ::access(gbk_to_utf8(folder).c_str(), W_OK) == 0)
+    return folder;
+  return folder_of(paths_.registry_file);
+}
 
 bool Platform::is_64bit_system() const {
   if (paths_.is_64bit) return *paths_.is_64bit;

@@ -17,6 +17,9 @@ struct PlatformPaths {
   std::string program_path;                 // the running program's file
   std::string program_files_x86 = "/opt/";  // "C:\Program Files (x86)\"
   std::string program_files = "/usr/local/";  // "C:\Program Files\"
+  // The stand-in applications installed with the program, laid out as under
+  // a Program Files root; empty: none.
+  std::string installed_apps;
   std::string registry_file;                // the registry store's database
   std::optional<bool> is_64bit;             // unset: ask the system
 };
@@ -27,12 +30,18 @@ class Platform {
   ~Platform();
 
   // Home from the password database, program from /proc/self/exe, registry
-  // store in $XDG_CONFIG_HOME (else ~/.config)/lumarest/registry.sqlite.
+  // store in $XDG_CONFIG_HOME (else ~/.config)/lumarest/registry.sqlite, the
+  // installed stand-ins where the install put them relative to the program.
   static PlatformPaths system_paths();
 
   const PlatformPaths& paths() const { return paths_; }
   std::string program_folder() const;     // ends with "/"
   std::string program_file_name() const;
+  // Where the files the program keeps "beside itself" go (the settings
+  // file, the failure list, the skin): its own folder when it runs from one
+  // it may write, else the registry store's folder. An installed program in
+  // a shared bin/ folder never writes there, not even as root.
+  std::string own_files_folder() const;
   bool is_64bit_system() const;
   // The registry view that the program's own writes go to: the 64-bit view
   // on a 64-bit system.

@@ -9,6 +9,7 @@ bash scripts/install_surcode.sh
 # The authoring stand-ins go where the program looks for DVD-lab PRO and
 # discWelder CHROME.
 bash scripts/install_authoring.sh
-# The program writes its skin files into the current folder: keep them in build/.
+# Run from its build folder, the program keeps its own files (settings, skin)
+# beside itself, in build/.
 cd build
 exec ./lumarest

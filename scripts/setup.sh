@@ -15,6 +15,7 @@ PACKAGES=(
   clang libclang-rt-14-dev
   dvdauthor genisoimage lsdvd udftools p7zip-full libdvdnav-dev
   vlc-bin vlc-plugin-base
+  desktop-file-utils appstream librsvg2-bin
 )
 
 missing=()

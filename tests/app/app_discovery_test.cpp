@@ -105,7 +105,7 @@ TEST(AppDiscovery, InstallPlacesThenAppPaths) {
   struct Case {
     const char* what;
     AppKind kind;
-    std::vector<std::string> installed;  // "x86:" or "pf:" and the rest of the path
+    std::vector<std::string> installed;  // "x86:", "pf:" or "lib:" and the rest of the path
     std::string app_paths_key, app_paths_value;
     std::string expected;  // likewise, or a literal path
   };
@@ -130,6 +130,18 @@ TEST(AppDiscovery, InstallPlacesThenAppPaths) {
        "/apps/dw.exe", "/apps/dw.exe"},
       {"a wrong name in the install place", AppKind::SurCodeMlp,
        {"x86:" + kMinnetonka + "SurCode MLP/SurCodeMLP.exe"}, "", "", ""},
+      {"installed with the program", AppKind::SurCodeDvdDts,
+       {"lib:" + kMinnetonka + "SurCode DVD DTS/surcodedvd.exe"}, "", "",
+       "lib:" + kMinnetonka + "SurCode DVD DTS/surcodedvd.exe"},
+      {"a program the user installed before the one installed with it", AppKind::SurCodeCdProDts,
+       {"lib:" + dts, "pf:" + dts}, "", "", "pf:" + dts},
+      {"installed with it before App Paths", AppKind::SurCodeCdProDts, {"lib:" + dts},
+       "surcodedts.exe", "/reg/surcodedts.exe", "lib:" + dts},
+      {"CHROME II installed with it before a user's CHROME", AppKind::DiscWelderChrome,
+       {"x86:" + dw + "discWelderCHROME.exe", "lib:" + dw + "discWelderCHROMEII.exe"}, "", "",
+       "lib:" + dw + "discWelderCHROMEII.exe"},
+      {"DVD-lab PRO installed with it", AppKind::DvdLabPro, {"lib:DVDlabPro2/dvdlabpro.exe"}, "",
+       "", "lib:DVDlabPro2/dvdlabpro.exe"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -137,6 +149,7 @@ TEST(AppDiscovery, InstallPlacesThenAppPaths) {
     auto resolve = [&](const std::string& spec) {
       if (spec.starts_with("x86:")) return env.paths().program_files_x86 + spec.substr(4);
       if (spec.starts_with("pf:")) return env.paths().program_files + spec.substr(3);
+      if (spec.starts_with("lib:")) return env.paths().installed_apps + spec.substr(4);
       return spec;
     };
     for (const auto& f : c.installed) env.install(resolve(f));

@@ -1,6 +1,6 @@
 #pragma once
-// A platform whose home, program folder, Program Files roots and registry
-// store all lie in one scratch folder, for the start-up steps that write
+// A platform whose home, program folder, Program Files roots, installed
+// stand-ins and registry store all lie in one scratch folder, for the start-up steps that write
 // tools, registry values and palettes.
 #include <filesystem>
 #include <string>
@@ -18,13 +18,14 @@ namespace lum::testing {
 struct ScratchPlatform {
   explicit ScratchPlatform(bool is_64bit = false,
                            const std::string& program_name = "Lumarest.exe") {
-    for (const char* f : {"home", "program", "x86", "pf", "config"})
+    for (const char* f : {"home", "program", "x86", "pf", "lib", "config"})
       fs::make_folder(tmp.path() + f);
     PlatformPaths paths;
     paths.home = tmp.path() + "home/";
     paths.program_path = tmp.path() + "program/" + program_name;
     paths.program_files_x86 = tmp.path() + "x86/";
     paths.program_files = tmp.path() + "pf/";
+    paths.installed_apps = tmp.path() + "lib/";
     paths.registry_file = tmp.path() + "config/lumarest/registry.sqlite";
     paths.is_64bit = is_64bit;
     platform = std::make_unique<Platform>(paths);

@@ -54,6 +54,10 @@ TEST(Platform, SystemPaths) {
     EXPECT_EQ(p.registry_file, home + ".config/lumarest/registry.sqlite");
     EXPECT_EQ(p.program_path, std::filesystem::canonical("/proc/self/exe").string());
     EXPECT_FALSE(p.is_64bit.has_value());
+    // Installed, bin/lumarest finds its stand-ins in lib/lumarest/.
+    namespace sfs = std::filesystem;
+    EXPECT_EQ(p.installed_apps,
+              (sfs::path(p.program_path).parent_path().parent_path() / "lib/lumarest/").string());
   }
   {
     EnvGuard xdg("XDG_CONFIG_HOME", "/tmp/some config");
@@ -84,6 +88,29 @@ TEST(Platform, ProgramFileAndArchitecture) {
     EXPECT_EQ(p.registry_view(), forced ? RegistryView::View64 : RegistryView::Default);
   }
   EXPECT_NE(dynamic_cast<ToolRunner*>(&forced64.runner()), nullptr);
+}
+
+TEST(Platform, OwnFilesBesideAProgramInItsOwnFolderElseInTheUsersFolder) {
+  testing::TempFolder tmp;
+  const std::string user_folder = tmp.path() + "config/lumarest/";
+  struct Case {
+    const char* what;
+    std::string program;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"a build or copied folder", tmp.make_folder("run") + "/lumarest", tmp.path() + "run/"},
+      {"installed into a shared bin/", tmp.make_folder("usr/bin") + "/lumarest", user_folder},
+      {"a folder it cannot write", tmp.path() + "gone/lumarest", user_folder},
+      {"unknown", "", user_folder},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    PlatformPaths paths;
+    paths.program_path = c.program;
+    paths.registry_file = user_folder + "registry.sqlite";
+    EXPECT_EQ(Platform(paths).own_files_folder(), c.expected);
+  }
 }
 
 TEST(Platform, OpenCommandSplitting) {

@@ -2,7 +2,7 @@
 // The DVD-lab PRO stand-in's window: the disc of a ".dal" project (kind,
 // menu pages, each track's menu text, song title, audio file, play time and
 // picture, missing files marked), the menu background (the disc's cover or
-// a picture from the Backgrounds folder beside the program), and the
+// a picture from its Backgrounds folder: project/dvdlab_backgrounds.h), and the
 // command that writes the DVD-Video image.
 #include "window/project_window.h"
 
