@@ -24,9 +24,9 @@ build=build-fuzz
 CC=clang CXX=clang++ cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLUMAREST_FUZZ=ON \
   -DLUMAREST_BUILD_TESTS=OFF -DLUMAREST_BUILD_BENCH=OFF -DCMAKE_C_COMPILER=clang \
   -DCMAKE_CXX_COMPILER=clang++ -DLUMAREST_TOOLS_FFMPEG=SYSTEM >/dev/null
+# The progress lines go; the build's own status is the script's (pipefail).
 cmake --build "$build" -j"${JOBS:-2}" --target fuzz_targets 2>&1 |
-  grep -Ev '^\[ *[0-9]+%\]|^Consolidate compiler|^Scanning dependencies' || true
-test "${PIPESTATUS[0]}" -eq 0
+  { grep -Ev '^\[ *[0-9]+%\]|^Consolidate compiler|^Scanning dependencies' || true; }
 
 export ASAN_OPTIONS=detect_leaks=1:allocator_may_return_null=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1

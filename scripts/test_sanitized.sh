@@ -12,9 +12,9 @@ build=build-sanitize
 # the normal build's entry of the machine's FFmpeg cache serves this one.
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLUMAREST_SANITIZE=ON \
   -DLUMAREST_BUILD_BENCH=OFF >/dev/null
+# The progress lines go; the build's own status is the script's (pipefail).
 cmake --build "$build" -j"${JOBS:-2}" 2>&1 |
-  grep -Ev '^\[ *[0-9]+%\]|^Consolidate compiler|^Scanning dependencies|^Automatic MOC|^Packing' || true
-test "${PIPESTATUS[0]}" -eq 0
+  { grep -Ev '^\[ *[0-9]+%\]|^Consolidate compiler|^Scanning dependencies|^Automatic MOC|^Packing' || true; }
 
 reports="$PWD/$build/sanitizer-reports"
 rm -rf "$reports"
