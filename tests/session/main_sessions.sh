@@ -50,6 +50,24 @@ complete() {
   awk -v a="$want" -v b="$got" 'BEGIN { exit !(b > a - 48000 && b < a + 48000) }'
 }
 
+# ended_cleanly HOW: after HOW during a conversion the program ends within
+# seconds, leaving no tool running and no unfinished file.
+ended_cleanly() {
+  local i f
+  for ((i = 0; i < 150; i++)); do
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  kill -0 "$pid" 2>/dev/null && fail "the program still runs 15 s after $1 during a conversion"
+  sleep 0.5
+  [[ -z $(user_tools) ]] || fail "tools left running after $1: $(user_tools)"
+  for f in "$dts"/*.dts; do
+    [[ -e $f ]] || continue
+    complete "$f" "$work/music/$(basename "${f%.dts}").wav" || fail "an unfinished file was kept after $1: $f"
+  done
+  pid=
+}
+
 # 1. Deleting a row while the conversion runs: refused, and every row's
 # track is converted.
 convert
@@ -74,18 +92,7 @@ sleep 2
 click 690 37                            # the toolbar's 退出软件
 wait_window "提示" 20
 focus_key "提示" Return                  # Yes: stop and quit
-for ((i = 0; i < 150; i++)); do
-  kill -0 "$pid" 2>/dev/null || break
-  sleep 0.1
-done
-kill -0 "$pid" 2>/dev/null && fail "the program still runs 15 s after quitting during a conversion"
-sleep 0.5
-[[ -z $(user_tools) ]] || fail "tools left running after quitting: $(user_tools)"
-for f in "$dts"/*.dts; do
-  [[ -e $f ]] || continue
-  complete "$f" "$work/music/$(basename "${f%.dts}").wav" || fail "an unfinished file was kept: $f"
-done
-pid=
+ended_cleanly "quitting"
 
 # 3. SIGTERM during the conversion (a task manager, the session's end): the
 # same, without asking.
@@ -102,16 +109,5 @@ convert
 sleep 1
 running=$(pgrep -u "$user" -x lumarest) || fail "no program to end"
 kill -TERM "$running"
-for ((i = 0; i < 150; i++)); do
-  kill -0 "$pid" 2>/dev/null || break
-  sleep 0.1
-done
-kill -0 "$pid" 2>/dev/null && fail "the program still runs 15 s after SIGTERM during a conversion"
-sleep 0.5
-[[ -z $(user_tools) ]] || fail "tools left running after SIGTERM: $(user_tools)"
-for f in "$dts"/*.dts; do
-  [[ -e $f ]] || continue
-  complete "$f" "$work/music/$(basename "${f%.dts}").wav" || fail "an unfinished file was kept: $f"
-done
-pid=
+ended_cleanly "SIGTERM"
 echo "main sessions: edits refused during a conversion, quitting and SIGTERM stop it and end the program"
