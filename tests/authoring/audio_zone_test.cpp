@@ -482,5 +482,68 @@ TEST_F(AudioZone, AHundredTracksMakeTwoTitlesAndTheTitleSetGrows) {
   EXPECT_EQ(amg.titles[0].pts_length, atsi.titles[0].pts_length);
 }
 
+TEST(DvdAudioLayout, MoreThanTheFormatHoldsIsRefusedNamingTheLimit) {
+  // `titles` titles of `tracks` tracks each, then one of `last` tracks.
+  const auto layout = [](size_t titles, size_t tracks, size_t last = 0) {
+    AudioZoneLayout l;
+    l.formats.resize(1);
+    l.titles.assign(titles, AtsTitle{std::vector<AtsTrack>(tracks)});
+    if (last) l.titles.push_back(AtsTitle{std::vector<AtsTrack>(last)});
+    return l;
+  };
+  struct Case {
+    const char* what;
+    AudioZoneLayout layout;
+    const char* limit;  // empty: it fits
+  };
+  const Case cases[] = {
+      {"99 titles", layout(99, 1), ""},
+      {"a title of 99 tracks", layout(1, 99), ""},
+      {"314 tracks", layout(3, 99, 17), ""},
+      {"100 titles", layout(100, 1), "最多只能有99个标题"},
+      {"a title of 100 tracks", layout(1, 100), "最多只能有99首曲目"},
+      {"315 tracks", layout(3, 99, 18), "最多只能有314首曲目"},
+      {"12,800 tracks", layout(128, 100), "99"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string why = layout_refusal(c.layout);
+    if (std::string(c.limit).empty()) {
+      EXPECT_EQ(why, "");
+    } else {
+      EXPECT_NE(why.find(c.limit), std::string::npos) << why;
+    }
+  }
+}
+
+TEST_F(AudioZone, ADiscOfMoreTracksOrTitlesThanTheFormatHoldsIsRefusedNamingTheLimit) {
+  const std::string at48 = make_mlp({"stereo", 48000, "s16", 0.05}, 1);
+  const std::string at44 = make_mlp({"stereo", 44100, "s16", 0.05}, 2);
+  const auto copies = [&](int n, const std::function<const std::string&(int)>& source) {
+    std::vector<AudioZoneTrack> tracks;
+    for (int i = 1; i <= n; ++i) {
+      const std::string copy = tmp.path() + "track " + std::to_string(i) + ".mlp";
+      EXPECT_TRUE(fs::copy_file(source(i), copy));
+      tracks.push_back({copy, "第" + std::to_string(i) + "首"});
+    }
+    return tracks;
+  };
+  // 315 tracks: one more than AUDIO_PP.IFO lists; refused before a file is opened.
+  const AudioZoneResult many =
+      write_audio_zone(copies(kMostDiscTracks + 1, [&](int) -> const std::string& { return at48; }),
+                       zone_folder("many"), kNever);
+  EXPECT_FALSE(many.ok);
+  EXPECT_NE(many.error.find("最多只能有314首曲目"), std::string::npos) << many.error;
+  EXPECT_NE(many.error.find("315首"), std::string::npos) << many.error;
+  EXPECT_TRUE(QDir(q(tmp.path()) + "many").isEmpty()) << "nothing is written";
+  // 100 tracks whose formats alternate: 100 titles, one more than a title set holds.
+  const AudioZoneResult titles = write_audio_zone(
+      copies(kMostTitles + 1, [&](int i) -> const std::string& { return i % 2 ? at48 : at44; }), zone_folder("titles"),
+      kNever);
+  EXPECT_FALSE(titles.ok);
+  EXPECT_EQ(titles.error.rfind("第100首：", 0), 0u) << titles.error;
+  EXPECT_NE(titles.error.find("最多只能有99个标题"), std::string::npos) << titles.error;
+}
+
 }  // namespace
 }  // namespace lumauth
