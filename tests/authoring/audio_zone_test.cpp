@@ -16,6 +16,7 @@
 #include "core/file_ops.h"
 #include "disc_fixture.h"
 #include "dvd_audio_reader.h"
+#include "mlp_units.h"
 #include "model/aob_packer.h"
 #include "model/audio_still_set.h"
 #include "model/audio_zone.h"
@@ -426,20 +427,41 @@ TEST_F(AudioZone, DamagedOrForeignTracksAreRefusedNamingTheTrack) {
     const char* what;
     std::function<std::string(std::string)> damage;
     const char* reason;
+    size_t unit = 0;  // the unit whose offset the error names; 0 for none
   };
   const auto tracks = make_tracks({{"stereo", 48000, "s16", 0.4}, {"stereo", 48000, "s16", 0.4}});
   const std::string good = fs::read_file(tracks[1].audio, 1 << 26).value_or("");
   ASSERT_GT(good.size(), 200u);
-  const size_t second_unit = size_t(test::rd16(good, 0) & 0xFFF) * 2;
+  const std::vector<test::MlpUnit> units = test::mlp_units(good);
+  ASSERT_GT(units.size(), 2u);
+  const size_t second_unit = units[1].at;
+  // A later major sync (the first is where the format is read) and the
+  // audio of a unit without one (after its header and its one substream's
+  // directory entry).
+  const auto later = std::find_if(units.begin() + 1, units.end(), [](const test::MlpUnit& u) { return u.major_sync; });
+  ASSERT_NE(later, units.end());
+  const size_t sync = later->at, sync_at = sync + test::kMlpUnitHeader;
+  const size_t audio = second_unit + test::kMlpUnitHeader + 2 + 5;
+  const auto changed = [](size_t at, uint8_t bits, size_t sealed_unit = std::string::npos) {
+    return [=](std::string b) {
+      b[at] = char(b[at] ^ bits);
+      if (sealed_unit != std::string::npos) test::seal_major_sync(b, sealed_unit);
+      return b;
+    };
+  };
   const Case cases[] = {
       {"cut off", [](std::string b) { return b.substr(0, b.size() - 100); }, "截断"},
-      {"unit header changed",
-       [second_unit](std::string b) {
-         b[second_unit + 2] ^= 0x10;
-         return b;
-       },
-       "校验不符"},
+      {"unit header changed", changed(second_unit + 2, 0x10), "校验不符", second_unit},
       {"no MLP at all", [](std::string b) { return "RIFF" + std::string(60, 'x') + b.substr(64); }, "不是MLP音频"},
+      // A later major sync changed and its CRC made to match: the stream changes as it goes.
+      {"a later major sync's rate", changed(sync_at + test::kMlpSyncRates, 0x80, sync), "改变了音频格式", sync},
+      {"a later major sync's flags", changed(sync_at + test::kMlpSyncFlags, 0x40, sync), "改变了音频格式", sync},
+      {"a later major sync with no substreams", changed(sync_at + test::kMlpSyncSubstreams, 0x10, sync),
+       "改变了音频格式", sync},
+      // Changed as damage leaves it: the major sync fails its CRC.
+      {"a later major sync's rate, CRC unchanged", changed(sync_at + test::kMlpSyncRates, 0x80), "同步头校验不符", sync},
+      {"a later major sync's check bytes", changed(sync_at + test::kMlpSyncBytes - 1, 0x01), "同步头校验不符", sync},
+      {"one bit of audio", changed(audio, 0x04), "子流校验不符", second_unit},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -448,6 +470,9 @@ TEST_F(AudioZone, DamagedOrForeignTracksAreRefusedNamingTheTrack) {
     EXPECT_FALSE(r.ok);
     EXPECT_EQ(r.error.rfind("第2首：", 0), 0u) << r.error;
     EXPECT_NE(r.error.find(c.reason), std::string::npos) << r.error;
+    if (c.unit) {
+      EXPECT_NE(r.error.find("第" + std::to_string(c.unit) + "字节处"), std::string::npos) << r.error;
+    }
   }
 }
 
