@@ -16,6 +16,7 @@
 #include "core/file_ops.h"
 #include "disc_fixture.h"
 #include "dvd_audio_reader.h"
+#include "mlp_units.h"
 #include "model/aob_packer.h"
 #include "model/audio_still_set.h"
 #include "model/audio_zone.h"
@@ -426,20 +427,41 @@ TEST_F(AudioZone, DamagedOrForeignTracksAreRefusedNamingTheTrack) {
     const char* what;
     std::function<std::string(std::string)> damage;
     const char* reason;
+    size_t unit = 0;  // the unit whose offset the error names; 0 for none
   };
   const auto tracks = make_tracks({{"stereo", 48000, "s16", 0.4}, {"stereo", 48000, "s16", 0.4}});
   const std::string good = fs::read_file(tracks[1].audio, 1 << 26).value_or("");
   ASSERT_GT(good.size(), 200u);
-  const size_t second_unit = size_t(test::rd16(good, 0) & 0xFFF) * 2;
+  const std::vector<test::MlpUnit> units = test::mlp_units(good);
+  ASSERT_GT(units.size(), 2u);
+  const size_t second_unit = units[1].at;
+  // A later major sync (the first is where the format is read) and the
+  // audio of a unit without one (after its header and its one substream's
+  // directory entry).
+  const auto later = std::find_if(units.begin() + 1, units.end(), [](const test::MlpUnit& u) { return u.major_sync; });
+  ASSERT_NE(later, units.end());
+  const size_t sync = later->at, sync_at = sync + test::kMlpUnitHeader;
+  const size_t audio = second_unit + test::kMlpUnitHeader + 2 + 5;
+  const auto changed = [](size_t at, uint8_t bits, size_t sealed_unit = std::string::npos) {
+    return [=](std::string b) {
+      b[at] = char(b[at] ^ bits);
+      if (sealed_unit != std::string::npos) test::seal_major_sync(b, sealed_unit);
+      return b;
+    };
+  };
   const Case cases[] = {
       {"cut off", [](std::string b) { return b.substr(0, b.size() - 100); }, "截断"},
-      {"unit header changed",
-       [second_unit](std::string b) {
-         b[second_unit + 2] ^= 0x10;
-         return b;
-       },
-       "校验不符"},
+      {"unit header changed", changed(second_unit + 2, 0x10), "校验不符", second_unit},
       {"no MLP at all", [](std::string b) { return "RIFF" + std::string(60, 'x') + b.substr(64); }, "不是MLP音频"},
+      // A later major sync changed and its CRC made to match: the stream changes as it goes.
+      {"a later major sync's rate", changed(sync_at + test::kMlpSyncRates, 0x80, sync), "改变了音频格式", sync},
+      {"a later major sync's flags", changed(sync_at + test::kMlpSyncFlags, 0x40, sync), "改变了音频格式", sync},
+      {"a later major sync with no substreams", changed(sync_at + test::kMlpSyncSubstreams, 0x10, sync),
+       "改变了音频格式", sync},
+      // Changed as damage leaves it: the major sync fails its CRC.
+      {"a later major sync's rate, CRC unchanged", changed(sync_at + test::kMlpSyncRates, 0x80), "同步头校验不符", sync},
+      {"a later major sync's check bytes", changed(sync_at + test::kMlpSyncBytes - 1, 0x01), "同步头校验不符", sync},
+      {"one bit of audio", changed(audio, 0x04), "子流校验不符", second_unit},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -448,6 +470,9 @@ TEST_F(AudioZone, DamagedOrForeignTracksAreRefusedNamingTheTrack) {
     EXPECT_FALSE(r.ok);
     EXPECT_EQ(r.error.rfind("第2首：", 0), 0u) << r.error;
     EXPECT_NE(r.error.find(c.reason), std::string::npos) << r.error;
+    if (c.unit) {
+      EXPECT_NE(r.error.find("第" + std::to_string(c.unit) + "字节处"), std::string::npos) << r.error;
+    }
   }
 }
 
@@ -480,6 +505,69 @@ TEST_F(AudioZone, AHundredTracksMakeTwoTitlesAndTheTitleSetGrows) {
   ASSERT_EQ(amg.titles.size(), 2u);
   EXPECT_EQ(amg.titles[0].tracks, 99);
   EXPECT_EQ(amg.titles[0].pts_length, atsi.titles[0].pts_length);
+}
+
+TEST(DvdAudioLayout, MoreThanTheFormatHoldsIsRefusedNamingTheLimit) {
+  // `titles` titles of `tracks` tracks each, then one of `last` tracks.
+  const auto layout = [](size_t titles, size_t tracks, size_t last = 0) {
+    AudioZoneLayout l;
+    l.formats.resize(1);
+    l.titles.assign(titles, AtsTitle{std::vector<AtsTrack>(tracks)});
+    if (last) l.titles.push_back(AtsTitle{std::vector<AtsTrack>(last)});
+    return l;
+  };
+  struct Case {
+    const char* what;
+    AudioZoneLayout layout;
+    const char* limit;  // empty: it fits
+  };
+  const Case cases[] = {
+      {"99 titles", layout(99, 1), ""},
+      {"a title of 99 tracks", layout(1, 99), ""},
+      {"314 tracks", layout(3, 99, 17), ""},
+      {"100 titles", layout(100, 1), "最多只能有99个标题"},
+      {"a title of 100 tracks", layout(1, 100), "最多只能有99首曲目"},
+      {"315 tracks", layout(3, 99, 18), "最多只能有314首曲目"},
+      {"12,800 tracks", layout(128, 100), "99"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string why = layout_refusal(c.layout);
+    if (std::string(c.limit).empty()) {
+      EXPECT_EQ(why, "");
+    } else {
+      EXPECT_NE(why.find(c.limit), std::string::npos) << why;
+    }
+  }
+}
+
+TEST_F(AudioZone, ADiscOfMoreTracksOrTitlesThanTheFormatHoldsIsRefusedNamingTheLimit) {
+  const std::string at48 = make_mlp({"stereo", 48000, "s16", 0.05}, 1);
+  const std::string at44 = make_mlp({"stereo", 44100, "s16", 0.05}, 2);
+  const auto copies = [&](int n, const std::function<const std::string&(int)>& source) {
+    std::vector<AudioZoneTrack> tracks;
+    for (int i = 1; i <= n; ++i) {
+      const std::string copy = tmp.path() + "track " + std::to_string(i) + ".mlp";
+      EXPECT_TRUE(fs::copy_file(source(i), copy));
+      tracks.push_back({copy, "第" + std::to_string(i) + "首"});
+    }
+    return tracks;
+  };
+  // 315 tracks: one more than AUDIO_PP.IFO lists; refused before a file is opened.
+  const AudioZoneResult many =
+      write_audio_zone(copies(kMostDiscTracks + 1, [&](int) -> const std::string& { return at48; }),
+                       zone_folder("many"), kNever);
+  EXPECT_FALSE(many.ok);
+  EXPECT_NE(many.error.find("最多只能有314首曲目"), std::string::npos) << many.error;
+  EXPECT_NE(many.error.find("315首"), std::string::npos) << many.error;
+  EXPECT_TRUE(QDir(q(tmp.path()) + "many").isEmpty()) << "nothing is written";
+  // 100 tracks whose formats alternate: 100 titles, one more than a title set holds.
+  const AudioZoneResult titles = write_audio_zone(
+      copies(kMostTitles + 1, [&](int i) -> const std::string& { return i % 2 ? at48 : at44; }), zone_folder("titles"),
+      kNever);
+  EXPECT_FALSE(titles.ok);
+  EXPECT_EQ(titles.error.rfind("第100首：", 0), 0u) << titles.error;
+  EXPECT_NE(titles.error.find("最多只能有99个标题"), std::string::npos) << titles.error;
 }
 
 }  // namespace

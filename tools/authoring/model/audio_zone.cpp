@@ -52,8 +52,12 @@ class ZoneWriter {
 
   static QString path_of(const AudioZoneTrack& t) { return QString::fromStdString(lum::gbk_to_utf8(t.audio)); }
 
-  // Every track's format, before anything is written.
+  // Every track's format, before anything is written; a disc of more
+  // tracks than it can list is refused before any is opened.
   bool open_tracks() {
+    if (tracks_.size() > size_t(kMostDiscTracks))
+      return fail("一张DVD-Audio最多只能有" + std::to_string(kMostDiscTracks) +
+                  "首曲目（AUDIO_PP.IFO只放得下这么多），这张光盘有" + std::to_string(tracks_.size()) + "首");
     for (const AudioZoneTrack& t : tracks_) {
       const auto in = aob_track_source(path_of(t));
       if (!in->open()) return fail(t.name + "：" + in->error());
@@ -77,14 +81,21 @@ class ZoneWriter {
                       "种音频格式（采样率、位数、声道），这张光盘的格式更多");
         known = layout.formats.insert(layout.formats.end(), record);
       }
-      if (!title_format || !(*title_format == f) || layout.titles.back().tracks.size() >= static_cast<size_t>(kMostTitleTracks))
+      if (!title_format || !(*title_format == f) || layout.titles.back().tracks.size() >= size_t(kMostTitleTracks)) {
+        if (layout.titles.size() >= size_t(kMostTitles))
+          return fail(tracks_[i].name + "：一个DVD-Audio标题集最多只能有" + std::to_string(kMostTitles) +
+                      "个标题（相邻的同格式曲目合为一个标题，每换一种格式或满" + std::to_string(kMostTitleTracks) +
+                      "首就开始一个新标题），这首曲目会是第" + std::to_string(kMostTitles + 1) + "个");
         layout.titles.emplace_back();
+      }
       title_format = &f;
       AtsTrack track;
       track.format = static_cast<int>(known - layout.formats.begin());
       layout.titles.back().tracks.push_back(track);
     }
-    return true;
+    // What the information files are written from holds no more than the format does.
+    const std::string refusal = layout_refusal(layout);
+    return refusal.empty() || fail(refusal);
   }
 
   // Progress, and whether to go on.

@@ -3,8 +3,10 @@
 // tracks in project order: MLP packed unchanged, WAV as LPCM. Consecutive tracks of one
 // audio format make one title, so that they play on without a gap, as an
 // album does; a new title starts where the format changes (the title set
-// describes a title's tracks by one clock) or after 99 tracks. When tracks
-// have pictures, the zone carries them as its still pictures (AUDIO_SV).
+// describes a title's tracks by one clock) or after 99 tracks. A disc of
+// more tracks or titles than the format holds (dvd_audio_ifo.h) is refused
+// before anything is written, naming the limit. When tracks have pictures,
+// the zone carries them as its still pictures (AUDIO_SV).
 #include <QString>
 #include <atomic>
 #include <functional>

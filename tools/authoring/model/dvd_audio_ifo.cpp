@@ -54,6 +54,27 @@ size_t title_tables_bytes(const AudioZoneLayout& layout) {
 
 }  // namespace
 
+std::string layout_refusal(const AudioZoneLayout& layout) {
+  if (layout.formats.size() > size_t(kMostAudioFormats))
+    return "一个DVD-Audio标题集最多只能有" + std::to_string(kMostAudioFormats) + "种音频格式，这里有" +
+           std::to_string(layout.formats.size()) + "种";
+  if (layout.titles.size() > size_t(kMostTitles))
+    return "一个DVD-Audio标题集最多只能有" + std::to_string(kMostTitles) + "个标题，这里有" +
+           std::to_string(layout.titles.size()) + "个";
+  size_t tracks = 0;
+  for (size_t i = 0; i < layout.titles.size(); ++i) {
+    const size_t n = layout.titles[i].tracks.size();
+    if (n > size_t(kMostTitleTracks))
+      return "一个DVD-Audio标题最多只能有" + std::to_string(kMostTitleTracks) + "首曲目，第" + std::to_string(i + 1) +
+             "个标题有" + std::to_string(n) + "首";
+    tracks += n;
+  }
+  if (tracks > size_t(kMostDiscTracks))
+    return "一张DVD-Audio最多只能有" + std::to_string(kMostDiscTracks) + "首曲目（AUDIO_PP.IFO只放得下这么多），这里有" +
+           std::to_string(tracks) + "首";
+  return {};
+}
+
 uint32_t AtsTitle::pts_length() const {
   uint32_t n = 0;
   for (const AtsTrack& t : tracks) n += t.pts_length;

@@ -44,13 +44,26 @@ struct AudioZoneLayout {
 
 inline constexpr uint16_t kDvdAudioVersion = 0x0012;  // written in every information file
 inline constexpr int kMostAudioFormats = 8;
-inline constexpr int kMostTitleTracks = 99;
 inline constexpr int kAmgSectors = 3;
 // AUDIO_PP.IFO: eight copies of a block of a 16-byte head and 52 bytes a
 // track, so at most 314 tracks.
 inline constexpr int kSamgBlockBytes = 16384;
 inline constexpr int kSamgBytes = 8 * kSamgBlockBytes;
 inline constexpr int kMostSamgTracks = (kSamgBlockBytes - 16) / 52;
+
+// What the format holds. A title numbers its tracks 1 to 99 (the open
+// authoring tool's groups hold 99 tracks). A title set holds 99 titles:
+// the open authoring tool keeps no more, and the title pointers of
+// ATS_01_0.IFO number their title in 7 bits, which would wrap after 127. A
+// disc holds the tracks AUDIO_PP.IFO has room for, every track having its
+// record there.
+inline constexpr int kMostTitleTracks = 99;
+inline constexpr int kMostTitles = 99;
+inline constexpr int kMostDiscTracks = kMostSamgTracks;
+
+// Why `layout` is more than the format holds (UTF-8, naming the limit), or
+// empty when it fits.
+std::string layout_refusal(const AudioZoneLayout& layout);
 
 // Sectors of ATS_01_0.IFO for this layout (its title tables grow with the tracks).
 uint32_t title_set_ifo_sectors(const AudioZoneLayout& layout);
