@@ -170,7 +170,9 @@ const WideMatrices& wide_matrices() {
 // its -Wall then warns inside them (fixed in GCC 13).
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wuninitialized"
+#if !defined(__clang__)  // clang has no such group and warns of the name
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 
 LUMAUTH_WIDE inline uint64_t xor_of_qwords(__m512i v) {
   const __m256i h = _mm256_xor_si256(_mm512_castsi512_si256(v), _mm512_extracti64x4_epi64(v, 1));
