@@ -82,8 +82,12 @@ done
 # Discovery found the stand-ins installed beside the program: it marks each
 # program it found in the registry store (the database and its write-ahead
 # log, read as bytes).
+# Where this machine has a stand-in installed under /opt as well, discovery
+# rightly takes that one first.
 for exe in "${installed[@]}"; do
-  grep -qaF "$exe" "$config"/lumarest/registry.sqlite* || fail "not found by the program: $exe"
+  found=$exe
+  [[ -x /opt/${exe#"$apps"/} ]] && found=/opt/${exe#"$apps"/}
+  grep -qaF "$found" "$config"/lumarest/registry.sqlite* || fail "not found by the program: $found"
 done
 
 running=$(pgrep -u "$user" -x lumarest) || fail "no program to end"
