@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "core/encoding.h"
+#include "core/file_ops.h"
 #include "imaged_files.h"
 #include "picture_file.h"
 
@@ -19,10 +20,8 @@ void add_once(std::vector<std::string>& files, const std::string& file) {
 }
 
 // The file a path leads to, links followed; nothing when there is none.
-std::optional<std::pair<dev_t, ino_t>> identity(const std::string& gbk) {
-  struct stat st {};
-  if (gbk.empty() || ::stat(utf8(gbk).c_str(), &st) != 0) return std::nullopt;
-  return std::make_pair(st.st_dev, st.st_ino);
+std::optional<std::pair<uint64_t, uint64_t>> identity(const std::string& gbk) {
+  return lum::fs::file_identity(gbk);
 }
 
 }  // namespace
