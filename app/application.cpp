@@ -6,6 +6,7 @@
 #include "app/tool_provisioning.h"
 #include "app/work_folders.h"
 #include "core/paths.h"
+#include "disc/make_disc_with_tools.h"
 #include "resources/encoder_archive.h"
 
 namespace lum {
@@ -46,6 +47,13 @@ CommandContext Application::context(IWorkPanel& panel, IDialogs& dialogs) {
 
 std::string Application::backgrounds_record() const {
   return folder_of(platform_.paths().registry_file) + "disc-backgrounds.txt";
+}
+
+std::string Application::make_disc(const CommandContext& c, IDiscWindow& window,
+                                   const std::vector<std::string>& track_paths,
+                                   const TemplateLibrary& templates) {
+  SurCodeEncoder surcode = surcode_reporting_to(window.info_panel());
+  return make_disc_with_tools(c, window, track_paths, templates, surcode, backgrounds_record());
 }
 
 }  // namespace lum

@@ -15,9 +15,11 @@
 #include "core/installed_apps.h"
 #include "core/work_paths.h"
 #include "designer/designer_memory.h"
+#include "disc/i_disc_window.h"
 #include "musiclist/command_context.h"
 #include "musiclist/music_list.h"
 #include "platform/platform.h"
+#include "project/template_library.h"
 
 namespace lum {
 
@@ -57,6 +59,13 @@ class Application {
   CommandContext context(IWorkPanel& panel, IDialogs& dialogs);
   // Where the pictures copied into DVD-lab PRO's Backgrounds folder are listed.
   std::string backgrounds_record() const;
+
+  // The disc window's make button: makes the disc of `window`'s options from
+  // `track_paths`; SurCode MLP reports to the window's information frame.
+  // Returns the project file written, or empty when no disc was made.
+  std::string make_disc(const CommandContext& c, IDiscWindow& window,
+                        const std::vector<std::string>& track_paths,
+                        const TemplateLibrary& templates);
 
  private:
   WorkPaths paths_;

@@ -16,6 +16,7 @@
 #include "app/picture_box.h"
 #include "app/work_panel.h"
 #include "core/encoding.h"
+#include "designer/design_fingerprint.h"
 #include "designer/design_file.h"
 #include "resources/template_containers.h"
 
@@ -220,30 +221,11 @@ void DiscWindow::showEvent(QShowEvent* event) {
   if (shown_once_) return;
   shown_once_ = true;
   place_title_labels();
-  design_at_opening_ = design_fingerprint();
-}
-
-// The labels and pictures; not the handles, the selection or the stacking
-// order, and not the track title's caption, which the track box and every
-// picture run set.
-std::string DiscWindow::design_fingerprint() const {
-  std::vector<DesignLabel> labels = designer_.labels();
-  std::sort(labels.begin(), labels.end(), [](auto& a, auto& b) { return a.id < b.id; });
-  std::string all;
-  for (const DesignLabel& l : labels) {
-    DesignLabel shown = l;
-    if (l.id == designer_.track_label().id) shown.caption.clear();
-    all += label_record(shown) + (l.visible ? "+" : "-") + "\n";
-  }
-  for (CanvasKind k : {CanvasKind::Design, CanvasKind::Picture}) {
-    const Canvas& c = designer_.canvas(k);
-    all += std::to_string(c.picture.cacheKey()) + "/" + std::to_string(c.logo.cacheKey()) + "\n";
-  }
-  return all;
+  design_at_opening_ = design_fingerprint(designer_);
 }
 
 bool DiscWindow::may_discard_design() {
-  if (design_fingerprint() == design_at_opening_) return true;
+  if (design_fingerprint(designer_) == design_at_opening_) return true;
   return ctx_.dialogs.message(G("关闭窗口将丢失当前的图片设计（可先用“保存设计”保存），确定关闭吗？"),
                               G("信息："), MessageIcon::Question,
                               MessageButtons::YesNo) == MessageAnswer::Yes;

@@ -134,7 +134,6 @@ class DiscWindow : public QDialog, public IDesignerHost {
   // The design as the window was first shown, to tell whether closing
   // would discard the user's work.
   std::string design_at_opening_;
-  std::string design_fingerprint() const;
   bool may_discard_design();
 
   QFrame* design_area_ = nullptr;

@@ -11,7 +11,7 @@
 #include <QTimer>
 
 #include "app/disc_window.h"
-#include "app/disc_window_maker.h"
+#include "app/disc_window_adapter.h"
 #include "app/main_window.h"
 #include "app/music_list_view.h"
 #include "app/music_table_model.h"
@@ -135,9 +135,9 @@ void MainWindow::make_disc() {
   for (int r = 0; r < app_.list().row_count(); ++r) tracks.push_back(app_.list().cell(r, kColPath));
   DiscWindow disc_window(context(), std::move(tracks), app_.designer_memory(), this);
   disc_window.set_make_disc([this](DiscWindow& w) {
-    // SurCode MLP's texts and progress show in the disc window's frame.
-    SurCodeEncoder surcode = app_.surcode_reporting_to(*w.info_panel());
-    make_disc_from_window(w, surcode, app_.backgrounds_record());
+    make_disc_from_window(w, [this, &w](IDiscWindow& view) {
+      app_.make_disc(w.context(), view, w.track_paths(), w.templates());
+    });
   });
   disc_window.exec();
   command_ended();

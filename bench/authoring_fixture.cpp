@@ -25,7 +25,7 @@ lum::ProjectFile wld_project(const std::string& folder, const std::vector<std::s
   lum::ProjectFile project = lum::wld_template(n);
   const std::string pictures = folder + lum::G(lum::disc_layout::kPictures);
   for (int t = 1; t <= n; ++t) {
-    const std::string path = folder + lum::G(lum::disc_layout::kTracks) + tracks[static_cast<size_t>(t - 1)];
+    const std::string path = folder + lum::G(lum::disc_layout::kTrackCopies) + tracks[static_cast<size_t>(t - 1)];
     const std::string title = lum::base_name_of(path);
     for (lum::ProjectField& f : project.fields) {
       if (f.role == lum::ProjectRole::TrackTitle && f.text == ph::wld_track_title(t))
@@ -48,11 +48,11 @@ int main(int argc, char** argv) {
   }
   const std::string folder = lum::utf8_to_gbk(argv[1]);
   if (std::string(argv[2]).ends_with(".wld")) {
-    const auto mlp = lum::fs::list_folder(folder + lum::G(lum::disc_layout::kTracks), "*.mlp", lum::fs::EntryKind::Files);
+    const auto mlp = lum::fs::list_folder(folder + lum::G(lum::disc_layout::kTrackCopies), "*.mlp", lum::fs::EntryKind::Files);
     if (mlp.empty() || mlp.size() > ph::kWldMaxTracks) return 1;
     return lum::fs::write_file(lum::utf8_to_gbk(argv[2]), lum::write_project(wld_project(folder, mlp))) ? 0 : 1;
   }
-  const std::string tracks_folder = folder + lum::G(lum::disc_layout::kTracks);
+  const std::string tracks_folder = folder + lum::G(lum::disc_layout::kTrackCopies);
   const auto names = lum::fs::list_folder(tracks_folder, "*.dts", lum::fs::EntryKind::Files);
   if (names.empty() || names.size() > ph::kDalMaxTracks) return 1;
   const int n = static_cast<int>(names.size());

@@ -16,10 +16,10 @@ bool has_content(const std::string& path) { return fs::size_of(path) > 0; }
 
 class RowChain {
  public:
-  RowChain(IToolRunner& runner, const RowWork& work, const ConversionRowTools& t)
+  RowChain(IToolRunner& runner, const RowWork& work, const ConversionRowContext& t)
       : runner_(runner), w_(work), t_(t), row_stop_(runner) {}
 
-  RowEnd run() {
+  Outcome run() {
     StreamInfo info;
     probe_with_eac3to(runner_, t_.tools, w_.path, info);
     if (stopped()) return abandon();
@@ -68,7 +68,7 @@ class RowChain {
     // not the track, and kept it would pass for one on the next run.
     const bool converted = done && has_content(w_.output);
     if (!converted) t_.sources.remove_unless_source(w_.output);
-    return converted ? RowEnd::Converted : RowEnd::Failed;
+    return converted ? Outcome::done() : Outcome::failed();
   }
 
   // False when a step failed; the output file then decides nothing.
@@ -101,20 +101,20 @@ class RowChain {
     return false;
   }
   // Nothing of a stopped row is kept.
-  RowEnd abandon() {
+  Outcome abandon() {
     t_.sources.remove_unless_source(w_.output);
-    return RowEnd::Stopped;
+    return Outcome::stopped();
   }
 
   IToolRunner& runner_;
   const RowWork& w_;
-  const ConversionRowTools& t_;
+  const ConversionRowContext& t_;
   const StopDuring row_stop_;
 };
 
 }  // namespace
 
-RowEnd convert_row(IToolRunner& runner, const RowWork& work, const ConversionRowTools& t) {
+Outcome convert_row(IToolRunner& runner, const RowWork& work, const ConversionRowContext& t) {
   return RowChain(runner, work, t).run();
 }
 

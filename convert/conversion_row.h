@@ -9,6 +9,7 @@
 #include "convert/i_surcode_encoder.h"
 #include "convert/music_sources.h"
 #include "core/i_tool_runner.h"
+#include "core/outcome.h"
 #include "probe/stream_info.h"
 
 namespace lum {
@@ -18,10 +19,8 @@ struct RowWork {
   int row;
   std::string path, title, output;
   std::string format_column;  // the row's format column as it was then
-  std::string temp_wav;       // the pre-steps' temporary file for its job
+  std::string temp_wav;       // the pre-steps' temporary file, by the job's place
 };
-
-enum class RowEnd { Converted, Failed, Stopped };
 
 class IRowView {
  public:
@@ -34,7 +33,7 @@ class IRowView {
 };
 
 // What every row of one run shares.
-struct ConversionRowTools {
+struct ConversionRowContext {
   const ConversionTarget& target;
   const std::string& tools;   // the tools folder
   const std::string& folder;  // the target folder
@@ -43,8 +42,8 @@ struct ConversionRowTools {
   IRowView& view;
 };
 
-// Converts the row; a stop during it (停止 ending its tool, or the SurCode
-// application giving up) leaves nothing of its output.
-RowEnd convert_row(IToolRunner& runner, const RowWork& work, const ConversionRowTools& t);
+// Converts the row: done, failed, or stopped (停止 ending its tool, or the
+// SurCode application giving up), which leaves nothing of its output.
+Outcome convert_row(IToolRunner& runner, const RowWork& work, const ConversionRowContext& t);
 
 }  // namespace lum

@@ -35,38 +35,50 @@ bool flac_form(const TrackForm& t) { return t.format_column == "flac"; }
 bool m4a_form(const TrackForm& t) { return t.format_column == "aac" || t.format_column == "m4a"; }
 bool pcm_form(const TrackForm& t) { return t.format_column == "pcm"; }
 
+constexpr EncoderApp kSurCodeCdDts{AppKind::SurCodeCdProDts, "dts cd", "SurCode CD DTS Encoder"};
+constexpr EncoderApp kSurCodeDvdDts{AppKind::SurCodeDvdDts, "dts dvd", "SurCode DVD DTS Encoder"};
+constexpr EncoderApp kSurCodeMlp{AppKind::SurCodeMlp, "mlp", "SurCode MLP Encoder"};
+
 const std::array<ConversionTarget, kTargetCount> kTargets{{
     {TargetId::DtsCd, "DTS(CD)", output_tree::kDtsCd, "wav", "：正在转换为DTS CD格式，请耐心等候……",
-     EncoderKind::SurCodeDts, "", dts_cd_form},
+     EncoderKind::SurCodeDts, "", dts_cd_form, &kSurCodeCdDts},
     {TargetId::DtsDvd, "DTS(DVD)", output_tree::kDtsDvd, "dts", "：正在转换为DTS DVD格式，请耐心等候……",
-     EncoderKind::Eac3to, " -1536 -resampleTo48000 -down6", dts_dvd_form},
+     EncoderKind::Eac3to, " -1536 -resampleTo48000 -down6", dts_dvd_form, &kSurCodeDvdDts},
     {TargetId::Mlp, "MLP(DVD-Audio)", output_tree::kMlp, "mlp", "：正在转换为MLP格式，请耐心等候……",
-     EncoderKind::SurCodeMlp, "", mlp_form},
+     EncoderKind::SurCodeMlp, "", mlp_form, &kSurCodeMlp},
     {TargetId::WavCd, "WAV(CD)", output_tree::kWavCd, "wav",
-     "：正在转换为立体声WAV（CD）格式，请耐心等候……", EncoderKind::Eac3to, kStereo16Options, wav_cd_form},
+     "：正在转换为立体声WAV（CD）格式，请耐心等候……", EncoderKind::Eac3to, kStereo16Options, wav_cd_form, nullptr},
     {TargetId::WavDvd, "WAV(DVD)", output_tree::kWavDvd, "wav", "：正在转换为WAV（DVD）格式，请耐心等候……",
-     EncoderKind::Eac3toByRate, "", wav_dvd_form},
+     EncoderKind::Eac3toByRate, "", wav_dvd_form, nullptr},
     {TargetId::Ac3, "AC3", output_tree::kAc3, "ac3", "：正在转换为AC3格式，请耐心等候……",
-     EncoderKind::Eac3to, " -448 -resampleTo48000 -down6", ac3_form},
+     EncoderKind::Eac3to, " -448 -resampleTo48000 -down6", ac3_form, nullptr},
     {TargetId::Ape, "APE", output_tree::kApe, "ape", "：正在转换为APE格式，请耐心等候……",
-     EncoderKind::StereoThenMac, " -c3000", ape_form},
+     EncoderKind::StereoThenMac, " -c3000", ape_form, nullptr},
     {TargetId::Mp3, "MP3", output_tree::kMp3, "mp3", "：正在转换为MP3格式，请耐心等候……",
-     EncoderKind::StereoThenLame, " -b320", mp3_form},
+     EncoderKind::StereoThenLame, " -b320", mp3_form, nullptr},
     {TargetId::Flac, "FLAC", output_tree::kFlac, "flac", "：正在转换为FLAC格式，请耐心等候……",
-     EncoderKind::Eac3to, "", flac_form},
+     EncoderKind::Eac3to, "", flac_form, nullptr},
     {TargetId::M4a, "M4A(AAC)", output_tree::kM4a, "m4a", "：正在转换为AAC格式，请耐心等候……",
-     EncoderKind::Eac3to, "", m4a_form},
+     EncoderKind::Eac3to, "", m4a_form, nullptr},
     {TargetId::Pcm, "PCM", output_tree::kPcm, "pcm", "：正在转换为PCM格式，请耐心等候……",
-     EncoderKind::Eac3to, "", pcm_form},
+     EncoderKind::Eac3to, "", pcm_form, nullptr},
 }};
 
 }  // namespace
 
 std::string ConversionTarget::progress_text() const { return G(progress_utf8); }
 
+std::string ConversionTarget::folder(const std::string& output_root) const {
+  return output_root + G(subfolder);
+}
+
+std::string ConversionTarget::file_in(const std::string& folder, const std::string& name) const {
+  return folder + name + "." + extension;
+}
+
 std::string ConversionTarget::output_file(const std::string& output_root,
                                           const std::string& name) const {
-  return output_root + G(subfolder) + name + "." + extension;
+  return file_in(folder(output_root), name);
 }
 
 const std::array<ConversionTarget, kTargetCount>& conversion_targets() { return kTargets; }

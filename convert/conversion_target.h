@@ -3,8 +3,10 @@
 // the output goes, how it is named, what the user reads while it is made,
 // when a source already has the wanted form, and how it is encoded.
 #include <array>
+#include <optional>
 #include <string>
 
+#include "core/app_kind.h"
 #include "core/target_id.h"
 #include "probe/stream_info.h"
 
@@ -27,6 +29,13 @@ struct TrackForm {
   const std::string& format_column;  // the row's format column after the probes
 };
 
+// The SurCode application a target needs, as a missing one is named.
+struct EncoderApp {
+  AppKind app;
+  const char* format_word;   // "不能转为<format_word>格式"
+  const char* encoder_name;  // "请安装<encoder_name>编码器"
+};
+
 struct ConversionTarget {
   TargetId id;
   const char* item;            // the text in the output-format box
@@ -36,9 +45,14 @@ struct ConversionTarget {
   EncoderKind encoder;
   const char* options;         // eac3to options, or the encoder's for the Stereo kinds
   bool (*already_in_form)(const TrackForm&);
+  const EncoderApp* needs;     // the SurCode application it is checked for, or null
 
   int index() const { return static_cast<int>(id); }
-  // output_root + subfolder + name + "." + extension.
+  // output_root + subfolder (GBK), ending with "/".
+  std::string folder(const std::string& output_root) const;
+  // A track named `name` in `folder`: folder + name + "." + extension.
+  std::string file_in(const std::string& folder, const std::string& name) const;
+  // Where a track named `name` is written: file_in(folder(output_root), name).
   std::string output_file(const std::string& output_root, const std::string& name) const;
   std::string progress_text() const;  // GBK
 };

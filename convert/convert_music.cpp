@@ -13,20 +13,16 @@
 #include "convert/tool_commands.h"
 #include "core/encoding.h"
 #include "core/file_ops.h"
-#include "core/job_pool.h"
 #include "core/long_command.h"
-#include "core/row_labels.h"
-#include "core/run_progress.h"
+#include "core/row_run.h"
 #include "core/track_title.h"
+#include "musiclist/checked_rows.h"
 #include "core/open_or_tell.h"
 #include "probe/stream_columns.h"
 
 namespace lum {
 
 namespace {
-
-// A row that ends without a job.
-constexpr int kNoSlot = -1;
 
 class ConversionRun : public IRowView {
  public:
@@ -38,42 +34,28 @@ class ConversionRun : public IRowView {
         surcode_(surcode),
         runner_(ctx.runner),
         tools_(ctx.paths.tools_folder()),
-        folder_(ctx.paths.output_root + G(target.subfolder)),
-        leftovers_(encoder_folders(ctx.paths.output_root)),
-        labels_(ctx.panel, RowLabels::WhenIdle::Empty) {}
+        folder_(target.folder(ctx.paths.output_root)),
+        leftovers_(encoder_folders(ctx.paths.output_root)) {}
 
   void run() {
     const int rows = ctx_.list.row_count();
     for (int row = 0; row < rows; ++row) sources_.add(ctx_.list.cell(row, kColPath));
-    if (target_.index() <= 3) check_encoder_installed(ctx_.apps, ctx_.dialogs, ctx_.shell, target_.index());
+    check_encoder_installed(ctx_.apps, ctx_.dialogs, ctx_.shell, target_);
     runner_.clear_stop();
     // The SurCode encoders are applications driven through their one window:
     // their rows go one at a time.
     const bool surcode = target_.encoder == EncoderKind::SurCodeDts ||
                          target_.encoder == EncoderKind::SurCodeMlp;
-    int count = 0;
-    for (int row = 0; row < rows; ++row) count += ctx_.list.is_checked(row) ? 1 : 0;
-    JobPool pool(runner_, surcode ? 1 : job_count(count));
-    pool_ = &pool;
+    RowRun run(runner_, ctx_.panel, checked_rows(ctx_.list), RowLabels::WhenIdle::Empty,
+               surcode ? RowRun::Jobs::OneAtATime : RowRun::Jobs::SideBySide);
+    run_ = &run;
     ctx_.panel.show();
     ctx_.panel.process_events();
 
-    RunProgress progress(ctx_.panel, count);
-    progress_ = &progress;
-    ends_.assign(static_cast<size_t>(rows), RowEnd::Converted);
+    ends_.assign(static_cast<size_t>(rows), Outcome::done());
     paths_.assign(static_cast<size_t>(rows), std::string());
-    for (int row = 0; row < rows; ++row) {
-      if (runner_.stop_requested()) break;
-      // Rows removed while a tool ran are simply not there any more.
-      if (row >= ctx_.list.row_count()) break;
-      if (ctx_.list.is_checked(row)) {
-        start_row(row);
-      } else if (pool.running() == 0) {
-        labels_.row_ended(row);
-      }
-    }
-    pool.wait_for_all();
-    finish(rows, pool.size());
+    run.go([this](int row) { start_row(row); });
+    finish(rows, run.places());
   }
 
  private:
@@ -82,19 +64,19 @@ class ConversionRun : public IRowView {
   }
   // From a row's job: shown on the interface thread, in the job's order.
   void show_stream(int row, const StreamInfo& info) override {
-    pool_->post([this, row, info] {
+    run_->post([this, row, info] {
       if (row < ctx_.list.row_count()) write_stream_columns(ctx_.list, row, info);
     });
   }
   void show_dtswav(int row, const StreamInfo& info) override {
-    pool_->post([this, row, info] {
+    run_->post([this, row, info] {
       if (row >= ctx_.list.row_count()) return;
       ctx_.list.set_cell(row, kColFormat, info.format);
       ctx_.list.set_cell(row, kColChannels, info.channels);
     });
   }
   void say(int row, const std::string& text) override {
-    pool_->post([this, row, text] { labels_.say(row, text); });
+    run_->post([this, row, text] { run_->say(row, text); });
   }
   void remove_unless_source(const std::string& path) { sources_.remove_unless_source(path); }
 
@@ -104,51 +86,42 @@ class ConversionRun : public IRowView {
     const std::string path = ctx_.list.cell(row, kColPath);
     sources_.add(path);  // a row edited while a tool ran
     const std::string title = track_title_from_path(path, false);
-    const std::string output = folder_ + title + "." + target_.extension;
+    const std::string output = target_.file_in(folder_, title);
     // Two rows of one title write one output: the later waits for the
     // earlier, and then finds its output there, as one after the other.
-    while (outputs_in_work_.count(output) > 0) pool_->wait_for_any();
-    while (pool_->full()) pool_->wait_for_any();
-    if (runner_.stop_requested() || row >= ctx_.list.row_count()) return;
+    while (outputs_in_work_.count(output) > 0) run_->wait_for_any();
+    if (run_->stopped() || row >= ctx_.list.row_count()) return;
 
     if (replace_existing_() && fs::exists(output)) remove_unless_source(output);
     set_status(row, "正在转换…");
     if (fs::exists(output)) {
-      progress_->started(row, kNoSlot);
       set_status(row, "已经存在！");
-      progress_->finished(kNoSlot);
-      labels_.row_ended(row);
+      run_->passed(row);
       return;
     }
     paths_[static_cast<size_t>(row)] = path;
     outputs_in_work_.insert(output);
-    const int slot = pool_->free_slot();
-    progress_->started(row, slot);
-    labels_.say(row, title + G("：正在检测曲目编码信息……"));
-    const RowWork work{row, path, title, output, ctx_.list.cell(row, kColFormat),
-                       folder_ + temp_wav_name(slot)};
-    pool_->start(
-        [this, work](IToolRunner& runner, int) {
+    run_->say(row, title + G("：正在检测曲目编码信息……"));
+    RowWork work{row, path, title, output, ctx_.list.cell(row, kColFormat), {}};
+    run_->start(
+        row,
+        [this, work](IToolRunner& runner, int slot) mutable {
+          work.temp_wav = folder_ + temp_wav_name(slot);
           ends_[static_cast<size_t>(work.row)] =
               convert_row(runner, work, {target_, tools_, folder_, surcode_, sources_, *this});
         },
-        [this, slot](int percent) { progress_->advanced(slot, percent); },
-        [this, work, slot] {
-          progress_->finished(slot);
-          end_row(work);
-        });
+        [this, work] { end_row(work); });
   }
 
   void end_row(const RowWork& work) {
     outputs_in_work_.erase(work.output);
-    switch (ends_[static_cast<size_t>(work.row)]) {
-      case RowEnd::Converted: set_status(work.row, "转换成功！"); break;
-      case RowEnd::Failed:
+    switch (ends_[static_cast<size_t>(work.row)].end()) {
+      case Outcome::End::Done: set_status(work.row, "转换成功！"); break;
+      case Outcome::End::Failed:
       // A stopped row keeps nothing and counts as not converted, but it is
       // not listed as a failure, since its source is not at fault.
-      case RowEnd::Stopped: set_status(work.row, "转换失败！"); break;
+      case Outcome::End::Stopped: set_status(work.row, "转换失败！"); break;
     }
-    labels_.row_ended(work.row);
   }
 
   void finish(int rows, int places) {
@@ -168,7 +141,7 @@ class ConversionRun : public IRowView {
     // In row order, whatever order the rows ended in.
     std::string failed_tracks;
     for (int row = 0; row < rows; ++row)
-      if (!paths_[static_cast<size_t>(row)].empty() && ends_[static_cast<size_t>(row)] == RowEnd::Failed)
+      if (!paths_[static_cast<size_t>(row)].empty() && ends_[static_cast<size_t>(row)].is_failed())
         failed_tracks += paths_[static_cast<size_t>(row)] + "\r\n";
     if (!failed_tracks.empty()) {
       const std::string list_file = ctx_.program_folder + G("失败曲目.txt");
@@ -188,10 +161,8 @@ class ConversionRun : public IRowView {
   const std::string folder_;
   MusicSources sources_;
   const TextFileSweep leftovers_;     // the text files there before the run
-  RowLabels labels_;
-  JobPool* pool_ = nullptr;
-  RunProgress* progress_ = nullptr;
-  std::vector<RowEnd> ends_;           // per row, written by its job
+  RowRun* run_ = nullptr;
+  std::vector<Outcome> ends_;          // per row, written by its job
   std::vector<std::string> paths_;     // per row that went into work
   std::set<std::string> outputs_in_work_;
 };

@@ -21,7 +21,7 @@ std::vector<std::string> text_files_in(const std::string& folder) {
 std::vector<std::string> encoder_folders(const std::string& output_root) {
   std::vector<std::string> folders;
   for (const auto& t : conversion_targets()) folders.push_back(output_root + G(t.subfolder));
-  folders.push_back(output_tree::folder(output_root, output_tree::kTracks));
+  folders.push_back(output_tree::folder(output_root, output_tree::kChannelTracks));
   return folders;
 }
 

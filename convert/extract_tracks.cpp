@@ -8,11 +8,10 @@
 #include "convert/tool_commands.h"
 #include "core/encoding.h"
 #include "core/file_ops.h"
-#include "core/job_pool.h"
 #include "core/long_command.h"
 #include "core/output_tree.h"
-#include "core/row_labels.h"
-#include "core/run_progress.h"
+#include "core/row_run.h"
+#include "musiclist/checked_rows.h"
 #include "core/track_title.h"
 #include "musiclist/empty_list.h"
 #include "core/open_or_tell.h"
@@ -54,36 +53,30 @@ bool extract_row(IToolRunner& runner, const std::string& tools, const std::strin
 
 class ExtractionRun {
  public:
-  ExtractionRun(CommandContext& ctx, JobPool& pool, const std::string& tracks, int count)
-      : ctx_(ctx), list_(ctx.list), pool_(pool), tracks_(tracks), progress_(ctx.panel, count),
-        labels_(ctx.panel, RowLabels::WhenIdle::KeepText) {}
+  ExtractionRun(CommandContext& ctx, RowRun& run, const std::string& tracks)
+      : ctx_(ctx), list_(ctx.list), run_(run), tracks_(tracks) {}
 
   // In row order on the interface thread; the tools go to the pool.
   void start_row(int row) {
     const std::string path = list_.cell(row, kColPath);
     const std::string title = track_title_from_path(path, false);
     // Two rows of one title write the same files: one after the other.
-    while (titles_in_work_.count(title) > 0) pool_.wait_for_any();
-    while (pool_.full()) pool_.wait_for_any();
-    if (ctx_.runner.stop_requested() || row >= list_.row_count()) return;
+    while (titles_in_work_.count(title) > 0) run_.wait_for_any();
+    if (run_.stopped() || row >= list_.row_count()) return;
 
-    const int slot = pool_.free_slot();
-    progress_.started(row, slot);
     list_.set_cell(row, kColStatus, G("提取音轨…"));
-    labels_.say(row, G("正提取 ") + title + G(" 音轨数据……"));
+    run_.say(row, G("正提取 ") + title + G(" 音轨数据……"));
     titles_in_work_.insert(title);
     auto whole = std::make_shared<bool>(false);
-    pool_.start(
+    run_.start(
+        row,
         [whole, path, title, tools = ctx_.paths.tools_folder(), tracks = tracks_](IToolRunner& runner, int) {
           *whole = extract_row(runner, tools, path, tracks, title);
         },
-        [this, slot](int percent) { progress_.advanced(slot, percent); },
-        [this, row, slot, title, whole] {
-          progress_.finished(slot);
+        [this, row, title, whole] {
           titles_in_work_.erase(title);
           if (!*whole) remove_speaker_files(title);
           if (row < list_.row_count()) list_.set_cell(row, kColStatus, G(*whole ? "提取完成！" : "转换失败！"));
-          labels_.row_ended(row);
         });
   }
 
@@ -99,10 +92,8 @@ class ExtractionRun {
 
   CommandContext& ctx_;
   MusicList& list_;
-  JobPool& pool_;
+  RowRun& run_;
   const std::string tracks_;
-  RunProgress progress_;
-  RowLabels labels_;
   std::set<std::string> titles_in_work_;
 };
 
@@ -115,22 +106,14 @@ void extract_tracks(CommandContext& ctx) {
   MusicList& list = ctx.list;
   clear_list_column(list, kColStatus);
   if (!list_has_music_or_say_so(list, ctx.dialogs)) return;
-  const std::string tracks = output_tree::folder(ctx.paths.output_root, output_tree::kTracks);
+  const std::string tracks = output_tree::folder(ctx.paths.output_root, output_tree::kChannelTracks);
   const TextFileSweep leftovers({tracks});
   ctx.runner.clear_stop();
   ctx.panel.show();
 
-  const int rows = list.row_count();
-  int count = 0;
-  for (int row = 0; row < rows; ++row) count += list.is_checked(row) ? 1 : 0;
-  JobPool pool(ctx.runner, job_count(count));
-  ExtractionRun run(ctx, pool, tracks, count);
-  for (int row = 0; row < rows; ++row) {
-    if (ctx.runner.stop_requested() || row >= list.row_count()) break;
-    if (list.is_checked(row)) run.start_row(row);
-  }
-  pool.wait_for_all();
-
+  RowRun rows(ctx.runner, ctx.panel, checked_rows(list), RowLabels::WhenIdle::KeepText);
+  ExtractionRun run(ctx, rows, tracks);
+  rows.go([&](int row) { run.start_row(row); });
   leftovers.sweep();
   ctx.panel.hide();
   open_or_tell(ctx.shell, ctx.dialogs, tracks);

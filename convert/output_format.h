@@ -1,10 +1,10 @@
 #pragma once
 // The output-format box: its items, the description shown under it, and the
-// check that the SurCode encoder a target needs (or an authoring program the
-// disc maker needs) is installed.
+// check that the SurCode encoder a target needs is installed.
 #include <string>
 #include <vector>
 
+#include "convert/conversion_target.h"
 #include "musiclist/command_context.h"
 
 namespace lum {
@@ -16,12 +16,13 @@ std::vector<std::string> output_format_items();
 // item's line of `descriptions`, or empty for items without one), and then
 // check_chosen_format's warning, if any, appears over it.
 std::string output_format_caption(const std::vector<std::string>& descriptions, int index);
-// For the three SurCode targets: checks that the encoder is installed.
+// For the SurCode targets: checks that the encoder is installed.
 void check_chosen_format(CommandContext& ctx, int index);
 
-// `kind` is an AppKind value (1..5). True when the application was found;
-// otherwise tells the user (and may open the help page) and gives false.
-// Callers go on regardless.
-bool check_encoder_installed(const InstalledApps& apps, IDialogs& dialogs, IShell& shell, int kind);
+// True when `target` needs no SurCode application or it was found;
+// otherwise warns the user, opens the help page and gives false. Callers
+// go on regardless.
+bool check_encoder_installed(const InstalledApps& apps, IDialogs& dialogs, IShell& shell,
+                             const ConversionTarget& target);
 
 }  // namespace lum

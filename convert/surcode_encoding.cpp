@@ -75,7 +75,7 @@ class SurCodeRun {
         app_(app),
         desktop_(ctx.platform.desktop()),
         title_(std::move(title)),
-        tracks_(output_tree::folder(ctx.paths.output_root, output_tree::kTracks)),
+        tracks_(output_tree::folder(ctx.paths.output_root, output_tree::kChannelTracks)),
         output_(conversion_target(app.target).output_file(ctx.paths.output_root, title_)) {}
 
   bool run(const ToolCommand& extraction, bool mlp) {
@@ -157,7 +157,7 @@ class SurCodeRun {
   }
   void write_options(bool mlp) {
     write_string("WAVEFILE7", output_);
-    write_string("AC3FILELOCATION", output_tree::folder(ctx_.paths.output_root, output_tree::kTracks));
+    write_string("AC3FILELOCATION", output_tree::folder(ctx_.paths.output_root, output_tree::kChannelTracks));
     write_string("WAVEFILELOCATION", tracks_);
     if (mlp) {
       for (const char* name : {"VERIFYWHILEENCODING", "LASTFILTERINDEX", "DOWNMIX",
@@ -257,7 +257,7 @@ bool encode_with_surcode_dts(SurCodeContext& ctx, const std::string& source,
                              const std::string& title) {
   SurCodeRun run(ctx, kDtsApp, title);
   return run.run(surcode_dts_extraction_command(ctx.paths.tools_folder(), source,
-                                         output_tree::folder(ctx.paths.output_root, output_tree::kTracks), title),
+                                         output_tree::folder(ctx.paths.output_root, output_tree::kChannelTracks), title),
           false);
 }
 
@@ -265,7 +265,7 @@ bool encode_with_surcode_mlp(SurCodeContext& ctx, const std::string& source,
                              const std::string& title, long long sample_rate_hz) {
   SurCodeRun run(ctx, kMlpApp, title);
   return run.run(surcode_mlp_extraction_command(ctx.paths.tools_folder(), source,
-                                         output_tree::folder(ctx.paths.output_root, output_tree::kTracks), title,
+                                         output_tree::folder(ctx.paths.output_root, output_tree::kChannelTracks), title,
                                          sample_rate_hz),
           true);
 }

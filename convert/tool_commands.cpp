@@ -27,7 +27,7 @@ EncoderSteps encoder_steps(const std::string& tools, const ConversionTarget& tar
                            const std::string& title, double channel_count,
                            long long sample_rate_hz) {
   EncoderSteps steps;
-  const std::string output = target_folder + title + "." + target.extension;
+  const std::string output = target.file_in(target_folder, title);
   switch (target.encoder) {
     case EncoderKind::SurCodeDts:
     case EncoderKind::SurCodeMlp:
@@ -89,34 +89,46 @@ ToolCommand dtswav_track_extraction_command(const std::string& tools, const std:
   return ToolCommand{tools + "tranzcode.exe", {source, tracks + title + ".wav"}, ""};
 }
 
+namespace {
+
+// The disc maker's console lines: the target whose folder and extension a
+// line writes to, and its options (null: the target's own).
+struct DiscLine {
+  DiscTrackFormat format;
+  TargetId target;
+  const char* options;
+};
+// WAV for a disc is always 48 kHz, in 16 bits where asked.
+constexpr DiscLine kDiscLines[] = {
+    {DiscTrackFormat::Dts, TargetId::DtsDvd, nullptr},
+    {DiscTrackFormat::Ac3, TargetId::Ac3, nullptr},
+    {DiscTrackFormat::Wav, TargetId::WavDvd, " -resampleTo48000"},
+    {DiscTrackFormat::Wav16, TargetId::WavDvd, " -resampleTo48000 -down16"},
+};
+
+}  // namespace
+
+std::optional<DiscTrackFormat> disc_track_format(TargetId target) {
+  for (const DiscLine& line : kDiscLines)
+    if (line.target == target) return line.format;
+  return std::nullopt;
+}
+
 ToolCommand disc_track_command(const std::string& tools, DiscTrackFormat format,
                                const std::string& source, const std::string& output_root,
                                const std::string& name, bool downmix) {
-  // Where each goes, and how, is the conversion targets' table; only WAV
-  // for a disc is made otherwise (48 kHz always, 16 bits where asked).
-  auto output = [&](TargetId id, const char* extension) {
-    return output_root + G(conversion_target(id).subfolder) + name + extension;
-  };
-  std::string out, options;
-  switch (format) {
-    case DiscTrackFormat::Dts:
-      out = output(TargetId::DtsDvd, ".dts");
-      options = conversion_target(static_cast<int>(TargetId::DtsDvd)).options;
-      break;
-    case DiscTrackFormat::Ac3:
-      out = output(TargetId::Ac3, ".ac3");
-      options = conversion_target(static_cast<int>(TargetId::Ac3)).options;
-      break;
-    case DiscTrackFormat::Wav:
-    case DiscTrackFormat::Wav16:
-      out = output(TargetId::WavDvd, ".wav");
-      options = format == DiscTrackFormat::Wav16 ? " -resampleTo48000 -down16" : " -resampleTo48000";
-      break;
-    case DiscTrackFormat::MlpDownmix:
-      return eac3to(tools, {source, output(TargetId::Mlp, ".wav")}, kDownmix);
+  if (format == DiscTrackFormat::MlpDownmix) {
+    const std::string wav = conversion_target(TargetId::Mlp).folder(output_root) + name + ".wav";
+    return eac3to(tools, {source, wav}, kDownmix);
   }
-  if (downmix) options += kDownmix;
-  return eac3to(tools, {source, out}, options);
+  for (const DiscLine& line : kDiscLines) {
+    if (line.format != format) continue;
+    const ConversionTarget& target = conversion_target(line.target);
+    std::string options = line.options ? line.options : target.options;
+    if (downmix) options += kDownmix;
+    return eac3to(tools, {source, target.output_file(output_root, name)}, options);
+  }
+  return {};
 }
 
 }  // namespace lum

@@ -2,6 +2,7 @@
 // Every command line the converter, the SurCode steps, track extraction and
 // the disc maker hand to a console tool, built in one place. `tools` is the
 // tools folder (WorkPaths::tools_folder()); folders end with "/".
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -62,6 +63,9 @@ ToolCommand dtswav_track_extraction_command(const std::string& tools, const std:
 // Wav16 is WAV in 16 bits, for tracks with more channels than DVD-Video's
 // LPCM carries in 24 bits.
 enum class DiscTrackFormat { Dts, Ac3, Wav, Wav16, MlpDownmix };
+// The line that makes a disc's tracks of `target` (Wav for WAV(DVD)); nothing
+// for targets made otherwise (MLP, which SurCode encodes) or that no disc takes.
+std::optional<DiscTrackFormat> disc_track_format(TargetId target);
 ToolCommand disc_track_command(const std::string& tools, DiscTrackFormat format,
                                const std::string& source, const std::string& output_root,
                                const std::string& name, bool downmix);

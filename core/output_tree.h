@@ -7,7 +7,7 @@
 
 namespace lum::output_tree {
 
-inline constexpr const char* kTracks = "音轨/";       // per-channel and extracted tracks, encoder intermediates
+inline constexpr const char* kChannelTracks = "音轨/";  // per-channel and extracted tracks, encoder intermediates
 inline constexpr const char* kBackgrounds = "背景/";  // pictures made by the designer
 inline constexpr const char* kDiscs = "光盘/";        // disc folders
 inline constexpr const char* kDtsDvd = "DTS(DVD)/";
@@ -24,7 +24,7 @@ inline constexpr const char* kApe = "APE/";
 
 // In the order they are made.
 inline constexpr std::array<const char*, 14> kAll = {
-    kTracks, kBackgrounds, kDiscs, kDtsDvd, kDtsCd, kMlp, kWavCd,
+    kChannelTracks, kBackgrounds, kDiscs, kDtsDvd, kDtsCd, kMlp, kWavCd,
     kWavDvd, kAc3,         kFlac,  kM4a,    kPcm,   kMp3, kApe};
 
 // output_root + the subfolder's name (GBK), ending with "/".

@@ -26,6 +26,11 @@ void RunProgress::finished(int key) {
   show_bar();
 }
 
+void RunProgress::passed(int row) {
+  started(row, kPassing);
+  finished(kPassing);
+}
+
 void RunProgress::show_bar() {
   int sum = done_ * 100;
   for (const auto& [key, percent] : parts_) sum += percent;

@@ -20,8 +20,14 @@ class RunProgress {
   // Its running tool has come `percent` (0..100) of its way.
   void advanced(int key, int percent);
   void finished(int key);
+  // Row `row` ended without going into work (its output was there already):
+  // it counts as finished.
+  void passed(int row);
 
  private:
+  // The key of a passing row: never a place of the pool.
+  static constexpr int kPassing = -1;
+
   int count() const;
   void show_bar();
 

@@ -17,11 +17,8 @@ bool ToolTrackProbe::probe_dtswav(IToolRunner& runner, const std::string& path, 
   return probe_with_tranzcode(runner, tools_folder_, path, info);
 }
 
-std::string ToolTrackConverter::convert(IToolRunner& runner, int number, const std::string& source,
-                                        TargetId target, bool is_dtswav, long long sample_rate_hz,
-                                        int channels, SoundType sound) {
-  return convert_track_for_disc(runner, surcode_, paths_, DiscConversion{source, number},
-                                target, is_dtswav, sample_rate_hz, channels, sound);
+std::string ToolTrackConverter::convert(IToolRunner& runner, const DiscConversion& conversion) {
+  return convert_track_for_disc(runner, surcode_, paths_, conversion);
 }
 
 bool FileSystemCopier::copy(const std::string& from, const std::string& to) {

@@ -27,9 +27,7 @@ class ToolTrackConverter : public ITrackConverter {
  public:
   ToolTrackConverter(ISurCodeEncoder& surcode, const WorkPaths& paths)
       : surcode_(surcode), paths_(paths) {}
-  std::string convert(IToolRunner& runner, int number, const std::string& source, TargetId target,
-                      bool is_dtswav, long long sample_rate_hz, int channels,
-                      SoundType sound) override;
+  std::string convert(IToolRunner& runner, const DiscConversion& conversion) override;
 
  private:
   ISurCodeEncoder& surcode_;

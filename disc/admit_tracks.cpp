@@ -11,13 +11,11 @@
 #include "disc/disc_format.h"
 #include "disc/track_preparation.h"
 #include "project/fit_to_placeholder.h"
-#include "project/template_placeholders.h"
 
 namespace lum {
 
 std::string track_path_placeholder(DiscKind kind, int number) {
-  return disc_kind_info(kind).family == ProjectFamily::DvdLab ? placeholder::dal_track_path(number)
-                               : placeholder::wld_track_path(number);
+  return disc_kind_info(kind).program().track_path_placeholder(number);
 }
 
 DiscTrack disc_track_for(DiscKind kind, int number, const std::string& source_path,
@@ -46,20 +44,20 @@ struct TrackInWork {
 class AdmissionRun {
  public:
   AdmissionRun(const DiscOptions& options, const std::string& disc_folder, int capacity,
-            AdmissionTools& tools)
+            AdmissionContext& ctx)
       : options_(options),
         kind_(disc_kind_info(options.kind)),
         kind_name_(G(kind_.kind_name)),
         disc_folder_(disc_folder),
         capacity_(capacity),
-        tools_(tools),
-        preparation_{options, tools.probe, tools.converter, tools.stop_requested, {}} {}
+        ctx_(ctx),
+        preparation_{options, ctx.probe, ctx.converter, {}} {}
 
   Admission run(const std::vector<std::string>& paths) {
     const int count = static_cast<int>(paths.size());
     // SurCode MLP is one application window: its conversions go one by one.
-    JobPool pool(tools_.runner, kind_.track_target == TargetId::Mlp ? 1 : job_count(count));
-    RunProgress progress(tools_.panel, count);
+    JobPool pool(ctx_.runner, kind_.track_target == TargetId::Mlp ? 1 : job_count(count));
+    RunProgress progress(ctx_.panel, count);
     pool_ = &pool;
     progress_ = &progress;
     work_.resize(paths.size());
@@ -100,8 +98,8 @@ class AdmissionRun {
  private:
   void say(const std::string& text) {
     status_ = text;
-    tools_.panel.set_text(text);
-    tools_.panel.process_events();
+    ctx_.panel.set_text(text);
+    ctx_.panel.process_events();
   }
 
   // What the track has said that was not shown yet.
@@ -109,7 +107,7 @@ class AdmissionRun {
     for (; w.shown < w.texts.size(); ++w.shown) say(w.texts[w.shown]);
   }
 
-  bool stopped() const { return tools_.stop_requested && tools_.stop_requested(); }
+  bool stopped() const { return ctx_.runner.stop_requested(); }
 
   void start(const std::vector<std::string>& paths, int i) {
     TrackInWork* w = &work_[static_cast<size_t>(i)];
@@ -118,7 +116,7 @@ class AdmissionRun {
     // The bar counts a track as done when its turn is over, so its part is
     // kept by its number, not by its job's place.
     progress_->started(i, i);
-    const bool auto_convert = tools_.auto_convert();
+    const bool auto_convert = ctx_.auto_convert();
     // A conversion lives from its job until the track's turn, and jobs run
     // at most one per place ahead of the turn: numbered this way, no two
     // conversions alive at once share their files.
@@ -159,9 +157,9 @@ class AdmissionRun {
   // The track whose turn it is. False when admission must end here.
   bool admit(const std::string& path, TrackInWork& w) {
     PreparedTrack& p = w.prepared;
-    if (p.stopped) return false;
-    if (p.file.empty()) {
-      leave(path, p.reason);
+    if (p.outcome.is_stopped()) return false;
+    if (p.outcome.is_failed()) {
+      leave(path, p.outcome.why());
       return true;
     }
     const bool go_on = add(path, w.title, p.file, p.converted);
@@ -176,7 +174,7 @@ class AdmissionRun {
     const std::string copy = track.disc_path + kind_.track_extension;
     say(title + G("：添加曲目到") + kind_name_ + G("中……"));
 
-    const bool copied = tools_.copier.copy(file, copy);
+    const bool copied = ctx_.copier.copy(file, copy);
     const bool source_gone = !copied && !fs::is_file(file);
     if (converted) fs::remove_file(file);
     if (!copied) {
@@ -189,7 +187,7 @@ class AdmissionRun {
         return true;
       }
       const bool writable = fs::is_folder(folder_of(copy)) && fs::is_writable(folder_of(copy));
-      tools_.dialogs.message(
+      ctx_.dialogs.message(
           writable ? G("磁盘空间不足，请清理或更改光盘输出路径！")
                    : G("无法写入光盘文件夹 ") + folder_of(copy) + G("，请检查它的写入权限！"),
           "", MessageIcon::Exclamation, MessageButtons::Ok);
@@ -212,7 +210,7 @@ class AdmissionRun {
   const std::string kind_name_;
   const std::string disc_folder_;
   const int capacity_;
-  AdmissionTools& tools_;
+  AdmissionContext& ctx_;
   const TrackPreparation preparation_;
   JobPool* pool_ = nullptr;
   RunProgress* progress_ = nullptr;
@@ -229,14 +227,8 @@ class AdmissionRun {
 }  // namespace
 
 Admission admit_disc_tracks(const std::vector<std::string>& paths, const DiscOptions& options,
-                            const std::string& disc_folder, int capacity, AdmissionTools& tools) {
-  return AdmissionRun(options, disc_folder, capacity, tools).run(paths);
-}
-
-std::vector<DiscTrack> admit_tracks(const std::vector<std::string>& paths,
-                                    const DiscOptions& options, const std::string& disc_folder,
-                                    int capacity, AdmissionTools& tools) {
-  return admit_disc_tracks(paths, options, disc_folder, capacity, tools).tracks;
+                            const std::string& disc_folder, int capacity, AdmissionContext& ctx) {
+  return AdmissionRun(options, disc_folder, capacity, ctx).run(paths);
 }
 
 }  // namespace lum

@@ -17,20 +17,19 @@
 
 namespace lum {
 
-struct AdmissionTools {
+struct AdmissionContext {
   IWorkPanel& panel;  // the disc window's information frame: status texts
   IDialogs& dialogs;
   ITrackProbe& probe;
   ITrackConverter& converter;
   IFileCopier& copier;
   // The probes and conversions run in a pool of jobs made from it, ahead of
-  // the tracks' turns; its stops (停止, closing the window) end them all.
+  // the tracks' turns; its stops (停止, closing the window) end them all and
+  // admission with them.
   IToolRunner& runner;
   // The auto-convert switch as the window shows it now; read for each track
   // as its job begins.
   std::function<bool()> auto_convert;
-  // Whether the user asked to stop; looked at after every step. Empty: never.
-  std::function<bool()> stop_requested = {};
 };
 
 // A music file that did not go onto the disc, and why (GBK).
@@ -56,11 +55,7 @@ struct Admission {
 // list order; at an end, the conversions still running are stopped and
 // every conversion not copied is deleted.
 Admission admit_disc_tracks(const std::vector<std::string>& paths, const DiscOptions& options,
-                            const std::string& disc_folder, int capacity, AdmissionTools& tools);
-// The admitted tracks alone.
-std::vector<DiscTrack> admit_tracks(const std::vector<std::string>& paths,
-                                    const DiscOptions& options, const std::string& disc_folder,
-                                    int capacity, AdmissionTools& tools);
+                            const std::string& disc_folder, int capacity, AdmissionContext& ctx);
 
 // The track-path placeholder of track `number` for the kind.
 std::string track_path_placeholder(DiscKind kind, int number);

@@ -16,27 +16,16 @@ namespace {
 // ...; the copy onto the disc gets the track's own name.
 std::string conversion_name(int number) { return "0" + std::to_string(number); }
 
-// The console tool's line for a disc target; nothing for MLP, which SurCode
-// encodes, and for targets no disc takes.
-std::optional<DiscTrackFormat> console_format(TargetId target) {
-  switch (target) {
-    case TargetId::DtsDvd: return DiscTrackFormat::Dts;
-    case TargetId::Ac3: return DiscTrackFormat::Ac3;
-    case TargetId::WavDvd: return DiscTrackFormat::Wav;
-    default: return std::nullopt;
-  }
-}
-
 }  // namespace
 
 std::string convert_track_for_disc(IToolRunner& runner, ISurCodeEncoder& surcode,
-                                   const WorkPaths& paths, const DiscConversion& conversion,
-                                   TargetId target, bool is_dtswav,
-                                   long long sample_rate_hz, int channels, SoundType sound) {
+                                   const WorkPaths& paths, const DiscConversion& conversion) {
   const std::string& source = conversion.source;
+  const TargetId target = conversion.target;
+  const int channels = conversion.channels;
   const std::string name = conversion_name(conversion.number);
   const bool is_mlp = target == TargetId::Mlp;
-  const std::optional<DiscTrackFormat> console = console_format(target);
+  const std::optional<DiscTrackFormat> console = disc_track_format(target);
   if (!is_mlp && !console) return {};
   const ConversionTarget& t = conversion_target(target);
 
@@ -44,13 +33,13 @@ std::string convert_track_for_disc(IToolRunner& runner, ISurCodeEncoder& surcode
   const std::string tools = paths.tools_folder();
   const std::string temp_wav = root + temp_wav_name(conversion.number);
   const std::string out = t.output_file(root, name);
-  const std::string downmix_wav = root + G(t.subfolder) + name + ".wav";
-  const bool downmix = sound == SoundType::Stereo && channels >= 3;
+  const std::string downmix_wav = t.folder(root) + name + ".wav";
+  const bool downmix = conversion.sound == SoundType::Stereo && channels >= 3;
   if (source == temp_wav || source == out || (is_mlp && downmix && source == downmix_wav))
     return {};
 
   std::string input = source;
-  if (is_dtswav) {
+  if (conversion.is_dtswav) {
     fs::remove_file(temp_wav);
     runner.run(dtswav_restore_command(tools, source, temp_wav), false);
     input = temp_wav;
@@ -74,7 +63,7 @@ std::string convert_track_for_disc(IToolRunner& runner, ISurCodeEncoder& surcode
     }
     fs::remove_file(out);
     // An encoding that did not reach its end may have left part of a track.
-    if (!surcode.encode_mlp(input, name, sample_rate_hz)) fs::remove_file(out);
+    if (!surcode.encode_mlp(input, name, conversion.sample_rate_hz)) fs::remove_file(out);
   }
 
   fs::remove_file(temp_wav);

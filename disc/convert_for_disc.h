@@ -5,19 +5,12 @@
 #include "convert/i_surcode_encoder.h"
 #include "core/i_tool_runner.h"
 #include "core/work_paths.h"
-#include "disc/disc_choices.h"
+#include "disc/i_track_converter.h"
 
 namespace lum {
 
-// One file to convert; `number` names its files, so that conversions alive
-// at the same time never share one.
-struct DiscConversion {
-  const std::string& source;
-  int number;
-};
-
-// Converts `source` for a disc to `target` (DTS(DVD), AC3, WAV(DVD) or MLP,
-// the kind's track target) under the output folder as "00" + extension in
+// Converts the source for a disc to its target (DTS(DVD), AC3, WAV(DVD) or
+// MLP, the kind's track target) under the output folder as "00" + extension in
 // the target's folder ("01", "02", ... for the numbers after 0, each with
 // its own temporary WAV):
 // a DTSWAV source is first decoded to the temporary WAV, and a stereo disc
@@ -29,8 +22,6 @@ struct DiscConversion {
 // A music file that itself lies where this conversion writes is never
 // deleted or written over: the conversion is then not made.
 std::string convert_track_for_disc(IToolRunner& runner, ISurCodeEncoder& surcode,
-                                   const WorkPaths& paths, const DiscConversion& conversion,
-                                   TargetId target, bool is_dtswav,
-                                   long long sample_rate_hz, int channels, SoundType sound);
+                                   const WorkPaths& paths, const DiscConversion& conversion);
 
 }  // namespace lum

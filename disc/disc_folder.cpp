@@ -60,10 +60,10 @@ void MadeFolders::remove_empty() const {
 
 std::string disc_file_filter(DiscKind kind) {
   const DiscKindInfo& k = disc_kind_info(kind);
-  return G(k.kind_name) + "|*" + k.project_extension;
+  return G(k.kind_name) + "|*" + k.program().project_extension;
 }
 
-std::string tracks_subfolder() { return G(disc_layout::kTracks); }
+std::string tracks_subfolder() { return G(disc_layout::kTrackCopies); }
 std::string pictures_subfolder() { return G(disc_layout::kPictures); }
 std::string disc_tracks_folder(const std::string& disc_folder) {
   return disc_folder + tracks_subfolder();

@@ -12,26 +12,9 @@ namespace {
 
 constexpr double kTolerance = 1e-7;
 
-struct FormatRule {
-  const char* format;
-  const char* kbps;  // nullptr: any
-  const char* khz;   // nullptr: any
-  bool at_least_48_khz;
-};
-
-const FormatRule& rule_of(DiscKind kind) {
-  static const FormatRule rules[kDiscKindCount] = {
-      {"dts", "1510", "48", false},
-      {"mlp", nullptr, nullptr, false},
-      {"wav", nullptr, nullptr, true},
-      {"ac3", "448", "48", false},
-  };
-  return rules[static_cast<int>(kind) - 1];
-}
-
 }  // namespace
 
-std::string disc_format_word(DiscKind kind) { return rule_of(kind).format; }
+std::string disc_format_word(DiscKind kind) { return disc_kind_info(kind).in_form.format; }
 
 bool meets_channel_rule(SoundType sound, double channels) {
   switch (sound) {
@@ -46,7 +29,7 @@ bool meets_channel_rule(SoundType sound, double channels) {
 }
 
 bool meets_disc_format(DiscKind kind, SoundType sound, const StreamInfo& info) {
-  const FormatRule& r = rule_of(kind);
+  const TrackInForm& r = disc_kind_info(kind).in_form;
   if (info.format != r.format) return false;
   if (!meets_channel_rule(sound, channel_count_of(info))) return false;
   if (r.kbps && info.kbps != r.kbps) return false;

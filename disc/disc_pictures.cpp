@@ -9,14 +9,14 @@
 #include "disc/disc_folder.h"
 #include "project/disc_folder_layout.h"
 #include "project/fit_to_placeholder.h"
-#include "project/template_placeholders.h"
 
 namespace lum {
 
 std::string cover_picture_name(DiscKind kind) {
   const std::string cover = pictures_subfolder() + G(disc_layout::kCoverName);
-  if (disc_kind_info(kind).family == ProjectFamily::DvdLab) return cover;
-  return fit_to_placeholder(placeholder::wld_cover_picture(), cover);
+  const AuthoringProgram& program = disc_kind_info(kind).program();
+  if (!program.cover_placeholder) return cover;
+  return fit_to_placeholder(program.cover_placeholder(), cover);
 }
 
 std::string wld_track_picture_name(const DiscTrack& track) {
@@ -32,9 +32,9 @@ std::string cover_picture_path(DiscKind kind, const std::string& disc_folder) {
 
 std::string track_picture_path(DiscKind kind, const std::string& disc_folder,
                                const DiscTrack& track) {
-  if (disc_kind_info(kind).family == ProjectFamily::DvdLab)
-    return disc_pictures_folder(disc_folder) + track.name;
-  return disc_folder + wld_track_picture_name(track);
+  if (disc_kind_info(kind).program().names_track_pictures)
+    return disc_folder + wld_track_picture_name(track);
+  return disc_pictures_folder(disc_folder) + track.name;
 }
 
 std::string DiscPictures::make(const std::vector<DiscTrack>& tracks) {

@@ -86,7 +86,7 @@ std::vector<Replacement> project_replacements(const ProjectRequest& request) {
 
 std::string project_file_path(const ProjectRequest& request) {
   return request.disc_folder + request.disc_name +
-         disc_kind_info(request.options.kind).project_extension;
+         disc_kind_info(request.options.kind).program().project_extension;
 }
 
 std::string generate_project(const std::string& template_bytes, const ProjectRequest& request,

@@ -12,6 +12,7 @@
 #include "core/output_tree.h"
 #include "core/paths.h"
 #include "disc/admit_tracks.h"
+#include "disc/authoring_offer.h"
 #include "disc/backgrounds_record.h"
 #include "disc/disc_folder.h"
 #include "disc/disc_format.h"
@@ -51,18 +52,7 @@ class DiscMaking {
     Admission admitted = admit(earlier);
     tracks_ = std::move(admitted.tracks);
     if (ctx_.runner.stop_requested()) {
-      // Stopped: no disc is made of the tracks admitted so far, and what
-      // this run put into the disc folder goes again.
-      leftovers.sweep();
-      for (const DiscTrack& t : tracks_) fs::remove_file(t.disc_path + kind_->track_extension);
-      const bool restored = earlier.put_back();
-      made_folders_.remove_empty();
-      close();
-      ctx_.dialogs.message(
-          restored ? G("已停止制作音乐光盘，本次写入光盘文件夹的曲目已删除。")
-                   : G("已停止制作音乐光盘，本次写入光盘文件夹的曲目已删除，但部分原有的曲目未能放回，仍在 ") +
-                         earlier.aside_folder() + G(" 中。"),
-          G("提示"), MessageIcon::Information, MessageButtons::Ok);
+      undo_stopped(leftovers, earlier);
       return {};
     }
     if (tracks_.empty()) {
@@ -76,50 +66,67 @@ class DiscMaking {
     leftovers.sweep();
     earlier.let_go();
 
-    // DVD-lab discs without pictures leave DVD-lab PRO's folder alone.
-    BackgroundsRecord record(ctx_.backgrounds_record);
-    const std::string backgrounds =
-        is_dvd_lab() && has_pictures() ? backgrounds_folder() : std::string();
-    if (!backgrounds.empty()) record.remove_earlier_pictures(backgrounds);
-    std::string cover;
-    if (has_pictures() || !is_dvd_lab()) {
-      DiscPictures pictures{window_, ctx_.paths.output_root, disc_folder_, options_, backgrounds,
-                            record};
-      cover = pictures.make(tracks_);
-    }
-
-    ProjectRequest request{options_, tracks_, disc_folder_, disc_name_, cover};
-    const std::string project = generate_project(
-        template_for(ctx_.library, options_.kind, static_cast<int>(tracks_.size())), request,
-        panel_);
-    write_track_list(disc_folder_, tracks_);
+    const std::string project = write_project(make_pictures());
     const std::string notes =
         left_out_note(admitted.left_out) + over_capacity_note(options_.capacity, admitted.total_bytes);
-
     ctx_.dialogs.message(G("恭喜你，音乐光盘制作完成，请打开 ") + project +
                              G(" 进行刻录或制作光盘镜像！") + notes,
                          G("提示"), MessageIcon::Information, MessageButtons::Ok);
     open_or_tell(ctx_.shell, ctx_.dialogs, disc_folder_);
-    if (ctx_.apps.has(kind_->authoring_app)) ctx_.shell.open(project);
+    if (ctx_.apps.has(kind_->program().app)) ctx_.shell.open(project);
     close();
     return project;
   }
 
  private:
-  bool is_dvd_lab() const { return kind_->family == ProjectFamily::DvdLab; }
   bool has_pictures() const { return options_.picture_mode != PictureMode::NoBackground; }
 
-  // Warns about a missing authoring program or encoder; making goes on.
+  // Stopped: no disc is made of the tracks admitted so far, and what this
+  // run put into the disc folder goes again.
+  void undo_stopped(const TextFileSweep& leftovers, EarlierDiscFiles& earlier) {
+    leftovers.sweep();
+    for (const DiscTrack& t : tracks_) fs::remove_file(t.disc_path + kind_->track_extension);
+    const bool restored = earlier.put_back();
+    made_folders_.remove_empty();
+    close();
+    ctx_.dialogs.message(
+        restored ? G("已停止制作音乐光盘，本次写入光盘文件夹的曲目已删除。")
+                 : G("已停止制作音乐光盘，本次写入光盘文件夹的曲目已删除，但部分原有的曲目未能放回，仍在 ") +
+                       earlier.aside_folder() + G(" 中。"),
+        G("提示"), MessageIcon::Information, MessageButtons::Ok);
+  }
+
+  // The cover and track pictures; returns the cover as the project names it
+  // (empty when none is made).
+  std::string make_pictures() {
+    // DVD-lab discs without pictures leave DVD-lab PRO's folder alone.
+    const AuthoringProgram& program = kind_->program();
+    BackgroundsRecord record(ctx_.backgrounds_record);
+    const std::string backgrounds =
+        program.reads_backgrounds_folder && has_pictures() ? backgrounds_folder() : std::string();
+    if (!backgrounds.empty()) record.remove_earlier_pictures(backgrounds);
+    // A project that names its pictures needs them even without backgrounds.
+    if (!has_pictures() && !program.names_track_pictures) return {};
+    DiscPictures pictures{window_, ctx_.paths.output_root, disc_folder_, options_, backgrounds, record};
+    return pictures.make(tracks_);
+  }
+
+  // The project from the kind's template, and the track list beside it.
+  std::string write_project(const std::string& cover) {
+    ProjectRequest request{options_, tracks_, disc_folder_, disc_name_, cover};
+    const std::string project = generate_project(
+        template_for(ctx_.library, options_.kind, static_cast<int>(tracks_.size())), request,
+        panel_);
+    write_track_list(disc_folder_, tracks_);
+    return project;
+  }
+
+  // Offers a missing authoring program and warns of a missing encoder the
+  // tracks are converted with; making goes on.
   void check_applications() {
-    auto check = [this](AppKind app) {
-      check_encoder_installed(ctx_.apps, ctx_.dialogs, ctx_.shell, static_cast<int>(app));
-    };
-    check(kind_->authoring_app);
-    if (!options_.auto_convert) return;
-    if (options_.kind == DiscKind::DvdAudio)
-      check(AppKind::SurCodeMlp);
-    else if (options_.kind == DiscKind::DtsAudioDvd)
-      check(AppKind::SurCodeDvdDts);
+    offer_authoring_program(ctx_.apps, ctx_.dialogs, ctx_.shell, kind_->program());
+    if (options_.auto_convert)
+      check_encoder_installed(ctx_.apps, ctx_.dialogs, ctx_.shell, conversion_target(kind_->track_target));
   }
 
   // Asks for the disc's name and place and makes its folders; false when
@@ -164,16 +171,11 @@ class DiscMaking {
   }
 
   Admission admit(IFileCopier& copier) {
-    AdmissionTools tools{panel_,
-                         ctx_.dialogs,
-                         ctx_.probe,
-                         ctx_.converter,
-                         copier,
-                         ctx_.runner,
-                         [this] { return window_.options().auto_convert; },
-                         [this] { return ctx_.runner.stop_requested(); }};
+    AdmissionContext admission{panel_,        ctx_.dialogs, ctx_.probe, ctx_.converter,
+                               copier,        ctx_.runner,
+                               [this] { return window_.options().auto_convert; }};
     return admit_disc_tracks(ctx_.track_paths, options_, disc_folder_,
-                             template_capacity(ctx_.library, options_.kind), tools);
+                             template_capacity(ctx_.library, options_.kind), admission);
   }
 
   // DVD-lab PRO's Backgrounds folder, or empty when the program is unknown.

@@ -20,7 +20,7 @@ class Preparation {
     p_.say(title_ + G("：检测是否符合") + kind_name_ + G("格式要求……"));
     StreamInfo info = p_.probe.probe(runner_, path_);
     if (stopped()) return stop();
-    if (meets_disc_format(p_.options.kind, p_.options.sound, info)) return {path_, false, {}, false};
+    if (meets_disc_format(p_.options.kind, p_.options.sound, info)) return {Outcome::done(), path_, false};
     if (!auto_convert) {
       p_.say(title_ + G("：不符合") + kind_name_ + G("格式要求，已经被忽略！"));
       return left_out(G("不符合") + kind_name_ + G("格式要求（自动转换格式已关闭）"));
@@ -29,9 +29,9 @@ class Preparation {
   }
 
  private:
-  bool stopped() const { return stop_.happened() || (p_.stop_requested && p_.stop_requested()); }
-  static PreparedTrack stop() { return {{}, false, {}, true}; }
-  static PreparedTrack left_out(std::string reason) { return {{}, false, std::move(reason), false}; }
+  bool stopped() const { return stop_.happened(); }
+  static PreparedTrack stop() { return {Outcome::stopped(), {}, false}; }
+  static PreparedTrack left_out(std::string reason) { return {Outcome::failed(std::move(reason)), {}, false}; }
 
   PreparedTrack convert(StreamInfo& info) {
     bool is_dtswav = false;
@@ -47,9 +47,9 @@ class Preparation {
     }
     p_.say(title_ + G("：正在转为") + text::to_upper(disc_format_word(p_.options.kind)) +
            G("格式，请耐心等待……"));
-    std::string out = p_.converter.convert(runner_, number_, path_, disc_kind_info(p_.options.kind).track_target,
-                                           is_dtswav, sample_rate_hz_of(info),
-                                           static_cast<int>(channels), p_.options.sound);
+    std::string out = p_.converter.convert(
+        runner_, {path_, number_, disc_kind_info(p_.options.kind).track_target, is_dtswav,
+                  sample_rate_hz_of(info), static_cast<int>(channels), p_.options.sound});
     // A stopped tool may have left a finished-looking file; it is not kept.
     if (stopped()) {
       if (!out.empty()) fs::remove_file(out);
@@ -59,7 +59,7 @@ class Preparation {
       p_.say(title_ + G("：转换格式失败，已经被忽略！"));
       return left_out(G("转换格式失败"));
     }
-    return {out, true, {}, false};
+    return {Outcome::done(), out, true};
   }
 
   IToolRunner& runner_;

@@ -7,25 +7,25 @@
 #include <string>
 
 #include "core/i_tool_runner.h"
+#include "core/outcome.h"
 #include "disc/disc_options.h"
 #include "disc/i_track_converter.h"
 #include "disc/i_track_probe.h"
 
 namespace lum {
 
+// Done: `file` goes onto the disc. Failed: the track stays off, for the
+// outcome's reason (GBK). Stopped: a stop came during it, nothing of it is kept.
 struct PreparedTrack {
-  std::string file;        // to copy onto the disc; empty: the track stays off
+  Outcome outcome = Outcome::stopped();
+  std::string file;        // to copy onto the disc, when done
   bool converted = false;  // `file` was made for the disc, and goes after the copy
-  std::string reason;      // why the track stays off (GBK); empty when it does not
-  bool stopped = false;    // a stop came during it: nothing of it is kept
 };
 
 struct TrackPreparation {
   const DiscOptions& options;
   ITrackProbe& probe;
   ITrackConverter& converter;
-  // 停止 for the whole admission (besides the job's own runner being stopped).
-  const std::function<bool()>& stop_requested;
   // Shows a status text of this track.
   std::function<void(const std::string&)> say;
 };
@@ -43,7 +43,7 @@ struct TrackJob {
 };
 
 // Probes the file with `runner` and converts it when it does not meet the
-// disc's format and the switch is on.
+// disc's format and the switch is on; a stop of `runner` during it ends it.
 PreparedTrack prepare_track(IToolRunner& runner, const TrackJob& job, const TrackPreparation& p);
 
 }  // namespace lum

@@ -3,10 +3,8 @@
 #include <memory>
 
 #include "core/encoding.h"
-#include "core/job_pool.h"
 #include "core/long_command.h"
-#include "core/row_labels.h"
-#include "core/run_progress.h"
+#include "core/row_run.h"
 #include "core/track_title.h"
 #include "musiclist/empty_list.h"
 #include "probe/eac3to_probe.h"
@@ -24,54 +22,37 @@ struct Probed {
   bool stopped = false;
 };
 
-class DetectionRun {
- public:
-  DetectionRun(CommandContext& ctx, JobPool& pool, int count)
-      : ctx_(ctx), list_(ctx.list), pool_(pool), progress_(ctx.panel, count), labels_(ctx.panel, RowLabels::WhenIdle::KeepText) {}
+// One row's probes, on a worker: the row's columns get what they found, or
+// stay as they were when 停止 cut them short.
+void start_detection(CommandContext& ctx, RowRun& run, int row) {
+  MusicList& list = ctx.list;
+  const std::string path = list.cell(row, kColPath);
+  const std::string status = list.cell(row, kColStatus);
+  list.set_cell(row, kColStatus, G("检测音乐…"));
+  run.say(row, G("正检测 ") + track_title_from_path(path, false) + G(" 音乐信息……"));
 
-  // In row order on the interface thread; the probes go to the pool.
-  void start_row(int row) {
-    const std::string path = list_.cell(row, kColPath);
-    const std::string status = list_.cell(row, kColStatus);
-    const int slot = pool_.free_slot();
-    progress_.started(row, slot);
-    list_.set_cell(row, kColStatus, G("检测音乐…"));
-    labels_.say(row, G("正检测 ") + track_title_from_path(path, false) + G(" 音乐信息……"));
-
-    auto probed = std::make_shared<Probed>();
-    const std::string tools = ctx_.paths.tools_folder();
-    pool_.start(
-        [probed, path, tools](IToolRunner& runner, int) {
-          const StopDuring stop(runner);
-          probe_with_eac3to(runner, tools, path, probed->info);
-          if (!stop.happened() && is_dtswav_candidate(path, probed->info))
-            probe_with_tranzcode(runner, tools, path, probed->info);
-          probed->stopped = stop.happened();
-        },
-        [this, slot](int percent) { progress_.advanced(slot, percent); },
-        [this, row, slot, status, probed] {
-          progress_.finished(slot);
-          // Rows removed while a tool ran are simply not there any more.
-          if (row < list_.row_count()) {
-            if (probed->stopped) {
-              // A probe cut short tells nothing sure: the row stays as it was.
-              list_.set_cell(row, kColStatus, status);
-            } else {
-              write_stream_columns(list_, row, probed->info);
-              list_.set_cell(row, kColStatus, G("检测完成！"));
-            }
-          }
-          labels_.row_ended(row);
-        });
-  }
-
- private:
-  CommandContext& ctx_;
-  MusicList& list_;
-  JobPool& pool_;
-  RunProgress progress_;
-  RowLabels labels_;
-};
+  auto probed = std::make_shared<Probed>();
+  run.start(
+      row,
+      [probed, path, tools = ctx.paths.tools_folder()](IToolRunner& runner, int) {
+        const StopDuring stop(runner);
+        probe_with_eac3to(runner, tools, path, probed->info);
+        if (!stop.happened() && is_dtswav_candidate(path, probed->info))
+          probe_with_tranzcode(runner, tools, path, probed->info);
+        probed->stopped = stop.happened();
+      },
+      [&list, row, status, probed] {
+        // Rows removed while a tool ran are simply not there any more.
+        if (row >= list.row_count()) return;
+        if (probed->stopped) {
+          // A probe cut short tells nothing sure: the row stays as it was.
+          list.set_cell(row, kColStatus, status);
+        } else {
+          write_stream_columns(list, row, probed->info);
+          list.set_cell(row, kColStatus, G("检测完成！"));
+        }
+      });
+}
 
 }  // namespace
 
@@ -81,22 +62,15 @@ void detect_music(CommandContext& ctx) {
 
   MusicList& list = ctx.list;
   if (!list_has_music_or_say_so(list, ctx.dialogs)) return;
-  IToolRunner& runner = ctx.runner;
-  runner.clear_stop();
+  ctx.runner.clear_stop();
   ctx.panel.show();
 
-  const int rows = list.row_count();
-  auto wanted = [&](int row) { return list.is_checked(row) && list.cell(row, kColChannels).empty(); };
-  int count = 0;
-  for (int row = 0; row < rows; ++row) count += wanted(row) ? 1 : 0;
-  JobPool pool(runner, job_count(count));
-  DetectionRun run(ctx, pool, count);
-  for (int row = 0; row < rows; ++row) {
-    while (pool.full()) pool.wait_for_any();
-    if (runner.stop_requested() || row >= list.row_count()) break;
-    if (wanted(row)) run.start_row(row);
-  }
-  pool.wait_for_all();
+  // Rows whose stream is known already are not probed again.
+  RowRun run(ctx.runner, ctx.panel,
+             {[&] { return list.row_count(); },
+              [&](int row) { return list.is_checked(row) && list.cell(row, kColChannels).empty(); }},
+             RowLabels::WhenIdle::KeepText);
+  run.go([&](int row) { start_detection(ctx, run, row); });
   ctx.panel.hide();
 }
 

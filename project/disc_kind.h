@@ -5,19 +5,26 @@
 #include <array>
 #include <cstddef>
 
-#include "core/app_kind.h"
 #include "core/target_id.h"
+#include "project/authoring_program.h"
 
 namespace lum {
 
 // Position of the item in "光碟选择" plus one.
 enum class DiscKind : int { DtsAudioDvd = 1, DvdAudio = 2, AudioDvd = 3, Ac3AudioDvd = 4 };
-// The authoring application that opens a kind's project.
-enum class ProjectFamily { DvdLab, DiscWelder };
 
 struct PictureSize {
   int width;
   int height;
+};
+
+// The stream a disc kind takes as it is, as the probe reports it; others are
+// converted to its track target.
+struct TrackInForm {
+  const char* format;   // the probe's format word
+  const char* kbps;     // nullptr: any
+  const char* khz;      // nullptr: any
+  bool at_least_48_khz;
 };
 
 struct DiscKindInfo {
@@ -26,12 +33,13 @@ struct DiscKindInfo {
   const char* kind_name;           // UTF-8, in messages and the file filter
   const char* default_album_title; // UTF-8
   const char* player_note;         // UTF-8, the caption of "标签3"
-  ProjectFamily family;
-  AppKind authoring_app;
-  const char* project_extension;   // ".dal" or ".wld"
+  ProjectFamily family;            // the authoring program that opens its project
+  TrackInForm in_form;             // what goes onto the disc as it is
   TargetId track_target;           // what tracks not already in form become
   const char* track_extension;     // of the track copies on the disc
   PictureSize badge;               // the player badge shown in "图片框3"
+
+  const AuthoringProgram& program() const { return authoring_program(family); }
 };
 
 inline constexpr int kDiscKindCount = 4;

@@ -25,7 +25,7 @@ using test::FixtureDisc;
 using test::output_of;
 using test::run_stand_in;
 
-QString q(const std::string& gbk) { return lum::media::q(gbk); }
+using test::q;
 using test::DvdTitle;
 using test::extract;
 using test::has_udf;

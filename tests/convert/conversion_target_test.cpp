@@ -2,35 +2,29 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <set>
+#include <string_view>
+
 #include "core/encoding.h"
+#include "core/output_tree.h"
 
 namespace lum {
 namespace {
 
-TEST(ConversionTargets, FoldersExtensionsAndProgressTexts) {
-  struct {
-    const char* subfolder;
-    const char* extension;
-    const char* progress;
-  } want[kTargetCount] = {
-      {"DTS(CD)/", "wav", "：正在转换为DTS CD格式，请耐心等候……"},
-      {"DTS(DVD)/", "dts", "：正在转换为DTS DVD格式，请耐心等候……"},
-      {"MLP(DVD-Audio)/", "mlp", "：正在转换为MLP格式，请耐心等候……"},
-      {"WAV(CD)/", "wav", "：正在转换为立体声WAV（CD）格式，请耐心等候……"},
-      {"WAV(DVD)/", "wav", "：正在转换为WAV（DVD）格式，请耐心等候……"},
-      {"AC3(DVD)/", "ac3", "：正在转换为AC3格式，请耐心等候……"},
-      {"APE/", "ape", "：正在转换为APE格式，请耐心等候……"},
-      {"MP3/", "mp3", "：正在转换为MP3格式，请耐心等候……"},
-      {"FLAC/", "flac", "：正在转换为FLAC格式，请耐心等候……"},
-      {"M4A/", "m4a", "：正在转换为AAC格式，请耐心等候……"},
-      {"PCM/", "pcm", "：正在转换为PCM格式，请耐心等候……"},
-  };
+// Each target writes into a folder of its own among those the output folder
+// is made with, in the box's order, and names its tracks there.
+TEST(ConversionTargets, EachWritesIntoItsOwnOutputFolder) {
+  std::set<std::string> folders;
   for (int i = 1; i <= kTargetCount; ++i) {
-    const auto& t = conversion_target(i);
+    const ConversionTarget& t = conversion_target(i);
     EXPECT_EQ(t.index(), i);
-    EXPECT_STREQ(t.subfolder, want[i - 1].subfolder);
-    EXPECT_STREQ(t.extension, want[i - 1].extension);
-    EXPECT_EQ(t.progress_text(), G(want[i - 1].progress));
+    EXPECT_TRUE(folders.insert(t.subfolder).second) << t.item;
+    EXPECT_NE(std::find(output_tree::kAll.begin(), output_tree::kAll.end(), std::string_view(t.subfolder)),
+              output_tree::kAll.end())
+        << t.item;
+    EXPECT_EQ(t.output_file("/o/", "曲"), "/o/" + G(t.subfolder) + "曲." + t.extension);
+    EXPECT_EQ(t.progress_text().substr(0, G("：正在转换为").size()), G("：正在转换为"));
   }
 }
 

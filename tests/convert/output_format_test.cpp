@@ -77,31 +77,18 @@ TEST_F(FormatFixture, MissingSurCodeWarnsAndOpensHelpEachTime) {
   EXPECT_EQ(shell.opened, (std::vector<std::string>(2, "https://help.example/formats")));
 }
 
-TEST_F(FormatFixture, CheckTextsPerKind) {
+TEST_F(FormatFixture, CheckTextsPerTarget) {
   for (auto& p : apps.paths) p.clear();
-  EXPECT_FALSE(check_encoder_installed(apps, dialogs, shell, 2));
-  EXPECT_FALSE(check_encoder_installed(apps, dialogs, shell, 3));
-  dialogs.message_answers = {MessageAnswer::Yes, MessageAnswer::No};
-  EXPECT_FALSE(check_encoder_installed(apps, dialogs, shell, 4));
-  EXPECT_FALSE(check_encoder_installed(apps, dialogs, shell, 5));
-  EXPECT_FALSE(check_encoder_installed(apps, dialogs, shell, 6));
-  ASSERT_EQ(dialogs.messages.size(), 4u);
+  EXPECT_FALSE(check_encoder_installed(apps, dialogs, shell, conversion_target(TargetId::DtsDvd)));
+  EXPECT_FALSE(check_encoder_installed(apps, dialogs, shell, conversion_target(TargetId::Mlp)));
+  ASSERT_EQ(dialogs.messages.size(), 2u);
   EXPECT_EQ(dialogs.messages[0].text, G("不能转为dts dvd格式，请安装SurCode DVD DTS Encoder编码器！"));
   EXPECT_EQ(dialogs.messages[1].text, G("不能转为mlp格式，请安装SurCode MLP Encoder编码器！"));
-  EXPECT_EQ(dialogs.messages[2].text,
-            G("没安装DiscWelderCHROME，制作后的DVD-Audio音乐光碟需要其打开，是否立即安装？"));
-  EXPECT_EQ(dialogs.messages[3].text, G("没安装DVD-lab PRO，制作后的音乐光碟需要其打开，是否立即安装？"));
-  for (int i : {2, 3}) {
-    EXPECT_EQ(dialogs.messages[i].icon, MessageIcon::Question);
-    EXPECT_EQ(dialogs.messages[i].buttons, MessageButtons::YesNo);
-    EXPECT_EQ(dialogs.messages[i].title, "");
-  }
-  // Two warnings open the page at once; of the questions only the Yes does.
-  EXPECT_EQ(shell.opened.size(), 3u);
-
-  apps.path(AppKind::DvdLabPro) = "/opt/DVDlabPRO.exe";
-  EXPECT_TRUE(check_encoder_installed(apps, dialogs, shell, 5));
-  EXPECT_EQ(dialogs.messages.size(), 4u);
+  // Both warnings open the page at once.
+  EXPECT_EQ(shell.opened.size(), 2u);
+  // Targets made without SurCode need nothing installed.
+  EXPECT_TRUE(check_encoder_installed(apps, dialogs, shell, conversion_target(TargetId::Flac)));
+  EXPECT_EQ(dialogs.messages.size(), 2u);
 }
 
 }  // namespace

@@ -31,8 +31,7 @@ struct AdmitJobsE2E : ::testing::Test {
   ToolTrackProbe probe{work.tools_folder()};
   ToolTrackConverter converter{surcode, work};
   disc_test::PlannedCopier copier;
-  AdmissionTools tools{panel, dialogs, probe, converter, copier, runner, [] { return true; },
-                       [this] { return runner.stop_requested(); }};
+  AdmissionContext tools{panel, dialogs, probe, converter, copier, runner, [] { return true; }};
   testing::JobsSetting jobs{4};
   DiscOptions options;
   std::string disc, music;

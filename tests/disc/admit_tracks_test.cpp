@@ -89,7 +89,7 @@ struct Admit : ::testing::Test {
   // a time.
   doubles::ScriptRunner runner;
   bool auto_convert = true;
-  AdmissionTools tools{panel, dialogs, probe, converter, copier, runner, [this] { return auto_convert; }};
+  AdmissionContext tools{panel, dialogs, probe, converter, copier, runner, [this] { return auto_convert; }};
   DiscOptions options;
   std::string disc, music;
   std::vector<std::string> paths;
@@ -107,7 +107,7 @@ struct Admit : ::testing::Test {
     return p;
   }
   std::vector<DiscTrack> run(int capacity = 99) {
-    return admit_tracks(paths, options, disc, capacity, tools);
+    return admit_disc_tracks(paths, options, disc, capacity, tools).tracks;
   }
   bool said(const std::string& utf8) const {
     for (const auto& t : panel.texts)
@@ -246,15 +246,16 @@ TEST_F(Admit, RowsAreShownInTurnAndAStopEndsAdmissionWithoutTheTrackInHand) {
     panel.rows.clear();
     fs::remove_tree(disc + G("曲目/"));
     tmp.make_folder("disc/" + G("曲目/"));
-    bool stop = false;
-    tools.stop_requested = [&] { return stop; };
+    runner.clear_stop();
     add("a.dts", kDts51);
     add("b.wav", info("wav", "5.1", "", "48"));
     add("c.dts", kDts51);
     add("d.dts", kDts51);
-    converter.while_converting = [&] { stop = !c.stop_in_probe; };
+    converter.while_converting = [&] {
+      if (!c.stop_in_probe) runner.request_stop();
+    };
     probe.on_probe = [&](const std::string& p) {
-      if (c.stop_in_probe && p == paths[1]) stop = true;
+      if (c.stop_in_probe && p == paths[1]) runner.request_stop();
     };
     auto tracks = run();
     ASSERT_EQ(tracks.size(), 1u);
@@ -300,7 +301,7 @@ TEST_F(Admit, AdmissionEndsRightAfterTheTrackThatFillsTheDisc) {
   options.capacity = DiscCapacity::Dvd9;
   tmp.make_folder("disc2/" + G("曲目/"));
   probe.probed.clear();
-  EXPECT_EQ(admit_tracks(paths, options, tmp.path() + "disc2/", 99, tools).size(), 4u);
+  EXPECT_EQ(admit_disc_tracks(paths, options, tmp.path() + "disc2/", 99, tools).tracks.size(), 4u);
 }
 
 }  // namespace

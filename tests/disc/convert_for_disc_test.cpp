@@ -43,8 +43,8 @@ struct ConvertForDisc : ::testing::Test {
   }
   std::string convert(const std::string& source, TargetId target, bool dtswav, int channels,
                        SoundType sound, long long rate = 48000) {
-    return convert_track_for_disc(runner, mlp, work, DiscConversion{source, 0}, target, dtswav,
-                                  rate, channels, sound);
+    return convert_track_for_disc(runner, mlp, work,
+                                  DiscConversion{source, 0, target, dtswav, rate, channels, sound});
   }
 };
 

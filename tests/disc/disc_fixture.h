@@ -56,13 +56,12 @@ struct PlannedConverter : ITrackConverter {
   };
   std::vector<Call> calls;
   std::function<void()> while_converting;  // for example press stop
-  std::string convert(IToolRunner&, int, const std::string& source, TargetId target, bool dtswav,
-                      long long rate, int channels, SoundType sound) override {
-    calls.push_back({source, target, dtswav, rate, channels, sound});
+  std::string convert(IToolRunner&, const DiscConversion& c) override {
+    calls.push_back({c.source, c.target, c.is_dtswav, c.sample_rate_hz, c.channels, c.sound});
     if (while_converting) while_converting();
     for (const auto& f : failing)
-      if (f == source) return {};
-    std::string out = folder + "00." + conversion_target(static_cast<int>(target)).extension;
+      if (f == c.source) return {};
+    std::string out = folder + "00." + conversion_target(c.target).extension;
     fs::write_file(out, "converted");
     fs::write_file(folder + "00 log.txt", "what an encoder says");
     return out;

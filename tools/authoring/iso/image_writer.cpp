@@ -157,6 +157,8 @@ bool ImageWriter::finish() {
     if (!write_at(uint64_t(r.sector) * kSector, r.bytes.data(), r.bytes.size())) return false;
   const int fd = fd_;
   fd_ = -1;
+  // The sector after the last file's holds UDF's closing anchor, which
+  // readers look for in the image's last sector: the image ends with it.
   if (::ftruncate(fd, static_cast<off_t>((uint64_t(data_end) + 1) * kSector)) != 0 || ::close(fd) != 0)
     return fail("写入镜像失败（磁盘已满？）");
   return true;

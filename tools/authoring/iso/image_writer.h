@@ -43,7 +43,6 @@ class ImageWriter {
   std::optional<uint32_t> sector_of(const std::string& folder, const std::string& name) const;
   // The file systems; the image is complete once this returns true.
   bool finish();
-  uint64_t written_bytes() const { return next_ - data_start_; }
   const std::string& error() const { return error_; }
 
  private:

@@ -19,9 +19,7 @@ constexpr size_t kMostProjectBytes = 64u << 20;
 
 std::string utf8(const std::string& gbk) { return lum::gbk_to_utf8(gbk); }
 
-const char* app_name(lum::ProjectFamily family) {
-  return family == lum::ProjectFamily::DvdLab ? "DVD-lab PRO" : "discWelder CHROME";
-}
+const char* app_name(lum::ProjectFamily family) { return lum::authoring_program(family).name; }
 
 // A file the project names by its full path: the file of the same name in
 // the project's own folder when there is one (a copied or moved disc folder
@@ -83,70 +81,96 @@ int AuthoringDisc::missing_audio() const {
   return n;
 }
 
-OpenResult open_authoring_disc(const std::string& project_path, lum::ProjectFamily family) {
-  OpenResult result;
+namespace {
+
+// The project file at `project_path` as the program of `family` reads it;
+// nothing, with `error` said, when it is missing, unreadable, of the other
+// program, not one of ours, damaged or cut off.
+std::optional<lum::DiscProject> read_disc_project(const std::string& project_path,
+                                                  lum::ProjectFamily family, std::string& error) {
   const std::string shown = utf8(project_path);
   if (!fs::is_file(project_path)) {
-    result.error = "找不到工程文件：" + shown;
-    return result;
+    error = "找不到工程文件：" + shown;
+    return std::nullopt;
   }
   auto bytes = fs::read_plain_file(project_path, kMostProjectBytes);
   if (!bytes) {
-    result.error = "无法读取工程文件：" + shown;
-    return result;
+    error = "无法读取工程文件：" + shown;
+    return std::nullopt;
   }
   auto file = lum::read_project(*bytes);
   if (!file) {
-    result.error = std::string("不是") + app_name(family) + "工程文件，或文件已损坏：" + shown;
-    return result;
+    error = std::string("不是") + app_name(family) + "工程文件，或文件已损坏：" + shown;
+    return std::nullopt;
   }
   if (file->family != family) {
-    result.error = std::string("这是") + app_name(file->family) + "的工程文件，不能用" +
-                   app_name(family) + "打开：" + shown;
-    return result;
+    error = std::string("这是") + app_name(file->family) + "的工程文件，不能用" +
+            app_name(family) + "打开：" + shown;
+    return std::nullopt;
   }
   auto project = lum::describe_project(*file);
   if (!project || !project->kind || project->tracks.empty()) {
-    result.error = "工程文件不完整或已损坏（曲目、菜单或音频文件对不上）：" + shown;
-    return result;
+    error = "工程文件不完整或已损坏（曲目、菜单或音频文件对不上）：" + shown;
+    return std::nullopt;
   }
+  return project;
+}
+
+// A discWelder project names each track's title and picture, and the cover.
+void find_named_pictures(const std::string& pictures_folder, AuthoringDisc& disc) {
+  for (size_t i = 0; i < disc.tracks.size(); ++i) {
+    const lum::ProjectTrack& pt = disc.project.tracks[i];
+    AuthoringTrack& t = disc.tracks[i];
+    t.label = without_trailing_blanks(pt.title);
+    t.picture_stored = pt.picture;
+    t.picture = locate(pt.picture, pictures_folder);
+    t.picture_named = true;
+  }
+  for (const lum::CoverPicture& c : disc.project.covers)
+    if (c.use == "menu") disc.cover = locate(c.path, pictures_folder);
+}
+
+// A DVD-lab project labels its tracks on the menu pages; their pictures and
+// the cover are found by name in the pictures folder.
+void find_pictures_by_name(const std::string& pictures_folder, AuthoringDisc& disc) {
+  for (const lum::MenuPage& page : disc.project.pages)
+    for (const lum::MenuButton& b : page.buttons)
+      disc.tracks[static_cast<size_t>(b.track - 1)].label = without_trailing_blanks(b.label);
+  for (AuthoringTrack& t : disc.tracks) t.picture = dvdlab_picture(pictures_folder, t);
+  const std::string cover =
+      pictures_folder + G(lum::disc_layout::kCoverName) + lum::disc_layout::kPictureExtension;
+  if (fs::is_file(cover)) disc.cover = cover;
+}
+
+}  // namespace
+
+OpenResult open_authoring_disc(const std::string& project_path, lum::ProjectFamily family) {
+  OpenResult result;
+  auto project = read_disc_project(project_path, family, result.error);
+  if (!project) return result;
+
   AuthoringDisc disc;
   disc.project_path = project_path;
   disc.project_folder = lum::folder_of(project_path);
   if (disc.project_folder.empty()) disc.project_folder = "./";
   disc.disc_name = lum::base_name_of(project_path);
   disc.kind = *project->kind;
-  const std::string tracks_folder = disc.project_folder + G(lum::disc_layout::kTracks);
+  disc.project = std::move(*project);
+  // A copied or moved disc folder holds its own files: they come first.
+  const std::string tracks_folder = disc.project_folder + G(lum::disc_layout::kTrackCopies);
   const std::string pictures_folder = disc.project_folder + G(lum::disc_layout::kPictures);
-  for (const lum::ProjectTrack& pt : project->tracks) {
+  for (const lum::ProjectTrack& pt : disc.project.tracks) {
     AuthoringTrack t;
     t.number = pt.number;
     t.song_title = without_trailing_blanks(pt.song_title);
     t.audio_stored = pt.audio;
     t.audio = locate(pt.audio, tracks_folder);
-    if (family == lum::ProjectFamily::DiscWelder) {
-      t.label = without_trailing_blanks(pt.title);
-      t.picture_stored = pt.picture;
-      t.picture = locate(pt.picture, pictures_folder);
-      t.picture_named = true;
-    } else {
-      disc.tracks.push_back(t);  // placeholder so labels can be filled from the pages
-      continue;
-    }
     disc.tracks.push_back(std::move(t));
   }
-  if (family == lum::ProjectFamily::DvdLab) {
-    for (const lum::MenuPage& page : project->pages)
-      for (const lum::MenuButton& b : page.buttons)
-        disc.tracks[static_cast<size_t>(b.track - 1)].label = without_trailing_blanks(b.label);
-    for (AuthoringTrack& t : disc.tracks) t.picture = dvdlab_picture(pictures_folder, t);
-    const std::string cover = pictures_folder + G(lum::disc_layout::kCoverName) + lum::disc_layout::kPictureExtension;
-    if (fs::is_file(cover)) disc.cover = cover;
-  } else {
-    for (const lum::CoverPicture& c : project->covers)
-      if (c.use == "menu") disc.cover = locate(c.path, pictures_folder);
-  }
-  disc.project = std::move(*project);
+  if (lum::authoring_program(family).names_track_pictures)
+    find_named_pictures(pictures_folder, disc);
+  else
+    find_pictures_by_name(pictures_folder, disc);
   result.disc = std::move(disc);
   return result;
 }

@@ -69,7 +69,7 @@ std::string track_name(const AuthoringTrack& t) {
 }
 
 std::string default_image_path(const AuthoringDisc& disc) {
-  if (disc.project.family == lum::ProjectFamily::DvdLab)
+  if (!lum::authoring_program(disc.project.family).image_beside_disc_folder)
     return disc.project_folder + disc.disc_name + ".iso";
   std::string folder = disc.project_folder;
   while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
@@ -106,7 +106,8 @@ std::vector<std::string> image_problems(const AuthoringDisc& disc) {
     if (t.picture_named && t.picture.empty())
       problems.push_back(track_name(t) + "：找不到图片文件 " + utf8(t.picture_stored));
   }
-  if (disc.project.family == lum::ProjectFamily::DiscWelder && disc.cover.empty() && !disc.project.covers.empty())
+  if (lum::authoring_program(disc.project.family).cover_placeholder && disc.cover.empty() &&
+      !disc.project.covers.empty())
     problems.push_back("找不到封面图片");
   for (std::string& p : source_file_problems(disc)) problems.push_back(std::move(p));
   const uint64_t audio = audio_bytes(disc);
@@ -120,25 +121,28 @@ ImageResult make_dvd_video_image(const AuthoringDisc& disc, const ImageRun& run)
     return failed("DVD-Video最多只能有" + std::to_string(kMostDvdTitles) + "个标题，这张光盘有" +
                   std::to_string(disc.tracks.size()) + "首曲目，没有生成镜像。");
   }
-  // The video zone (titles, menu pages, VIDEO_TS by dvdauthor), then the image.
-  return make_built_image(disc, run, "这些曲目不能放进DVD-Video，没有生成镜像：",
-                          [&](const ImageWork& work, const QString& iso, const std::string& volume,
-                              const std::atomic<bool>& cancel, Progress& progress) {
-                            const VideoTitleAudioOf audio_of = [&](const AuthoringTrack& t) {
-                              return dvd_lab_title_audio(t, disc.kind);
-                            };
-                            VideoZone zone(disc, work, "dvd", audio_of, cancel, progress);
-                            const ImageResult r = zone.write({0.02, 0.7, 0.74, 0.94},
-                                                             run.background.empty() ? disc.cover : run.background);
-                            if (!r.ok) return r;
-                            progress.stage(0.94, 0.98, "正在写入光盘镜像……");
-                            const ImageResult written = write_dvd_video_image(work.path("dvd"), iso, volume, cancel, progress);
-                            if (!written.ok) return written;
-                            progress.stage(0.98, 1, "正在像播放机一样检查光盘镜像……");
-                            return check_played(iso, disc, audio_of, cancel, progress);
-                          });
+  // The video zone (titles, menu pages, VIDEO_TS by dvdauthor), then the
+  // image. The bar's shares follow where the time goes on a typical disc:
+  // the titles are most of it (every track's audio is multiplexed), the menu
+  // pages and dvdauthor's pass less; the image and the player's walk are
+  // quick, as they only copy and read back what is already written.
+  const auto build = [&](const ImageWork& work, const QString& iso, const std::string& volume,
+                         const std::atomic<bool>& cancel, Progress& progress) {
+    const VideoTitleAudioOf audio_of = [&](const AuthoringTrack& t) {
+      return dvd_lab_title_audio(t, disc.kind);
+    };
+    VideoZone zone(disc, work, "dvd", audio_of, cancel, progress);
+    const ImageResult r =
+        zone.write({0.02, 0.7, 0.74, 0.94}, run.background.empty() ? disc.cover : run.background);
+    if (!r.ok) return r;
+    progress.stage(0.94, 0.98, "正在写入光盘镜像……");
+    const ImageResult written = write_dvd_video_image(work.path("dvd"), iso, volume, cancel, progress);
+    if (!written.ok) return written;
+    progress.stage(0.98, 1, "正在像播放机一样检查光盘镜像……");
+    return check_played(iso, disc, audio_of, cancel, progress);
+  };
+  return make_built_image(disc, run, "这些曲目不能放进DVD-Video，没有生成镜像：", build);
 }
-
 ImageResult make_built_image(const AuthoringDisc& disc, const ImageRun& run, const std::string& heading,
                              const ImageBuild& build) {
   Progress progress(run);

@@ -1,6 +1,6 @@
 // The make button of the real disc window: pictures rendered from its own
 // canvas, the project, and the window left as making a disc leaves it.
-#include "app/disc_window_maker.h"
+#include "app/disc_window_adapter.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -20,6 +20,7 @@
 #include "convert/conversion_target.h"
 #include "core/encoding.h"
 #include "core/file_ops.h"
+#include "disc/make_disc_with_tools.h"
 #include "disc_window_doubles.h"
 #include "support/temp_folder.h"
 
@@ -49,7 +50,10 @@ struct DiscMaking : DiscWindowDoubles {
   DiscWindow& open() {
     window = std::make_unique<DiscWindow>(context(), tracks, memory);
     window->set_make_disc([this](DiscWindow& w) {
-      make_disc_from_window(w, surcode, tmp.path() + "record.txt");
+      make_disc_from_window(w, [this, &w](IDiscWindow& view) {
+        make_disc_with_tools(w.context(), view, w.track_paths(), w.templates(), surcode,
+                             tmp.path() + "record.txt");
+      });
     });
     window->show();
     return *window;
@@ -60,7 +64,7 @@ struct DiscMaking : DiscWindowDoubles {
   std::string disc() const { return work.output_root + G("光盘/") + "Disc/"; }
 };
 
-TEST(DiscWindowMaker, TheMakeButtonMakesADiscWithPicturesFromTheCanvas) {
+TEST(DiscWindowAdapter, TheMakeButtonMakesADiscWithPicturesFromTheCanvas) {
   DiscMaking s;
   const std::string dvdlab = s.tmp.make_folder("opt/DVDlabPRO/");
   for (auto& p : s.apps.paths) p = dvdlab + "DVDlabPRO.exe";
@@ -95,10 +99,10 @@ TEST(DiscWindowMaker, TheMakeButtonMakesADiscWithPicturesFromTheCanvas) {
 }
 
 // Modes 2 to 4 draw on the picture pool the designer keeps between windows.
-TEST(DiscWindowMaker, PicturesComeFromTheDesignersPool) {
+TEST(DiscWindowAdapter, PicturesComeFromTheDesignersPool) {
   DiscWindowDoubles d;
   DiscWindow window(d.context(), d.tracks, d.memory);
-  DiscWindowMaker view(window);
+  DiscWindowAdapter view(window);
   EXPECT_EQ(view.picture_stage().random_picture(), "");
   EXPECT_EQ(view.picture_stage().track_picture("/music/a.dts"), "");
   d.memory.picture_pool = {"/pics/b.jpg", "/pics/a.jpg", "/pics/sub/a.bmp"};
@@ -117,7 +121,7 @@ TEST(DiscWindowMaker, PicturesComeFromTheDesignersPool) {
 // that pool: a random one (the only one here), or the picture named like the
 // track on the design canvas (3) or alone on the picture canvas (4). The
 // cover keeps the canvas as it was.
-TEST(DiscWindowMaker, PictureModesTakeTheTracksPicturesFromThePool) {
+TEST(DiscWindowAdapter, PictureModesTakeTheTracksPicturesFromThePool) {
   const QColor plain(88, 48, 224), red(220, 30, 30), green(30, 200, 60), blue(40, 60, 230);
   struct Case {
     int mode;
@@ -178,7 +182,7 @@ TEST(DiscWindowMaker, PictureModesTakeTheTracksPicturesFromThePool) {
 // The window is modal: closing it (or Escape) while tracks are admitted is
 // its stop button. The running tool is ended, no disc is made, and the
 // window stays open.
-TEST(DiscWindowMaker, ClosingTheWindowWhileMakingStopsInstead) {
+TEST(DiscWindowAdapter, ClosingTheWindowWhileMakingStopsInstead) {
   DiscMaking s;
   for (auto& p : s.apps.paths) p = s.tmp.path() + "opt/app.exe";
   DiscWindow& window = s.open();

@@ -1,4 +1,4 @@
-#include "app/disc_window_maker.h"
+#include "app/disc_window_adapter.h"
 
 #include <QCloseEvent>
 #include <QEventLoop>
@@ -7,8 +7,6 @@
 
 #include "app/disc_window.h"
 #include "app/work_panel.h"
-#include "disc/admission_tools.h"
-#include "disc/make_disc.h"
 
 namespace lum {
 
@@ -41,32 +39,23 @@ class StopOnClose : public QObject {
 
 }  // namespace
 
-DiscWindowMaker::DiscWindowMaker(DiscWindow& window)
+DiscWindowAdapter::DiscWindowAdapter(DiscWindow& window)
     : w_(window), stage_(window.designer(), window, window.designer_memory().picture_pool) {}
 
-DiscOptions DiscWindowMaker::options() { return w_.options(); }
+DiscOptions DiscWindowAdapter::options() { return w_.options(); }
 
-IWorkPanel& DiscWindowMaker::info_panel() { return *w_.info_panel(); }
+IWorkPanel& DiscWindowAdapter::info_panel() { return *w_.info_panel(); }
 
-void DiscWindowMaker::pause(int ms) {
+void DiscWindowAdapter::pause(int ms) {
   QEventLoop loop;
   QTimer::singleShot(ms, &loop, &QEventLoop::quit);
   loop.exec();
 }
 
-void make_disc_from_window(DiscWindow& window, ISurCodeEncoder& surcode,
-                           const std::string& backgrounds_record) {
-  const CommandContext& c = window.context();
-  StopOnClose stop(window, c);
-  DiscWindowMaker view(window);
-  ToolTrackProbe probe(c.paths.tools_folder());
-  ToolTrackConverter converter(surcode, c.paths);
-  FileSystemCopier copier;
-  DiscMakerContext ctx{c.paths,    c.apps,    c.command_running, window.track_paths(),
-                       view,       c.dialogs, c.shell,           c.runner,
-                       probe,      converter, copier,            window.templates(),
-                       backgrounds_record};
-  make_disc(ctx);
+void make_disc_from_window(DiscWindow& window, const std::function<void(IDiscWindow&)>& make) {
+  StopOnClose stop(window, window.context());
+  DiscWindowAdapter view(window);
+  make(view);
 }
 
 }  // namespace lum
