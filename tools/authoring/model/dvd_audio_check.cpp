@@ -19,24 +19,12 @@ namespace {
 constexpr uint32_t kSectorsPerRead = 256;  // 512 KiB at a time
 constexpr size_t kPackBytes = size_t(kSectorBytes);
 
-int rate_of(int code) {
-  switch (code) {
-    case 0: return 48000;
-    case 1: return 96000;
-    case 2: return 192000;
-    case 8: return 44100;
-    case 9: return 88200;
-    case 10: return 176400;
-    default: return 0;
-  }
-}
-
 QString format_text(const AudioFormatRecord& f) {
   const int bits = 16 + 4 * (f.bits_code >> 4);
   return QString("%1 %2声道 %3kHz %4位")
       .arg(f.mlp ? "MLP" : "LPCM")
       .arg(assignment_channels(f.channel_assignment))
-      .arg(rate_of(f.rate_code >> 4) / 1000.0)
+      .arg(sample_rate_of_code(f.rate_code >> 4) / 1000.0)
       .arg(bits);
 }
 
@@ -148,7 +136,7 @@ class TrackCheck {
   double seconds() const { return double(frames()) / rate(); }
 
  private:
-  int rate() const { return track_.format.mlp ? rate_of(track_.format.rate_code >> 4) : lpcm_.sample_rate; }
+  int rate() const { return track_.format.mlp ? sample_rate_of_code(track_.format.rate_code >> 4) : lpcm_.sample_rate; }
   int64_t frames() const { return track_.format.mlp ? mlp_.samples() : lpcm_frames_; }
 
   // The source's next `n` bytes equal `got`; false when they differ or it ends first.

@@ -207,6 +207,18 @@ void write_simple_track(IfoBytes& b, const AudioZoneLayout& layout, size_t i, si
 
 bool has_second_group(uint8_t channel_assignment) { return channel_assignment >= 2; }
 
+int sample_rate_of_code(int code) {
+  switch (code) {
+    case 0: return 48000;
+    case 1: return 96000;
+    case 2: return 192000;
+    case 8: return 44100;
+    case 9: return 88200;
+    case 10: return 176400;
+    default: return 0;
+  }
+}
+
 int assignment_channels(uint8_t channel_assignment) {
   // 0 C; 1 L R; then L R with S, Ls Rs, LFE, LFE S, LFE Ls Rs, C, C S, C Ls
   // Rs, C LFE, C LFE S, C LFE Ls Rs; L R C with the same five; L R Ls Rs

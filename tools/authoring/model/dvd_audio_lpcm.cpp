@@ -172,11 +172,10 @@ bool lpcm_format_of(const AudioFormatRecord& r, LpcmFormat& f) {
     return false;
   for (const Assignment& a : kAssignments) {
     if (a.code != r.channel_assignment) continue;
-    for (const int hz : {48000, 96000, 192000, 44100, 88200, 176400})
-      if (rate_code(hz) == rate) {
-        f = {hz, bits == 0 ? 16 : 24, std::popcount(a.mask), a.code};
-        return true;
-      }
+    const int hz = sample_rate_of_code(rate);
+    if (hz == 0) return false;
+    f = {hz, bits == 0 ? 16 : 24, std::popcount(a.mask), a.code};
+    return true;
   }
   return false;
 }
