@@ -9,9 +9,14 @@
 #    the audio zone alone, the work cp and genisoimage compare with.
 # 3. The same bytes by hand: the MLP tracks copied with cp into a folder
 #    and imaged by genisoimage -udf (no packing, no information files).
-# Prints the three wall times (2 and 3: the shortest of five runs), the
-# ratios of 1 and 2 to 3 (goal for the audio zone: at most 1.2) and the
-# peak resident memory of 1 and 2 (goal: under 200 MB).
+# 4. The check every made image gets before it takes its name, on the
+#    image of 2 (bench_authoring_audio_zone_image --check): every track read
+#    back from its sectors, decoded by FFmpeg and compared with its source.
+#    It is part of 1 and not of 2: a check, not the writing cp is compared
+#    with; its own figure says what it adds.
+# Prints the four wall times (2, 3 and 4: the shortest of five runs), the
+# ratios of 1 and 2 to 3 (goal for the audio zone: at most 1.2) and of 4 to
+# 2, and the peak resident memory of 1, 2 and 4 (goal: under 200 MB).
 # Environment: MINUTES (default 60), TRACKS (default 12), LUMAREST_JOBS
 # (titles encoded at once; default: the cores).
 set -euo pipefail
@@ -49,6 +54,7 @@ full_bytes=$(stat -c %s "$WORK/full.iso")
 rm -f "$WORK/full.iso"
 timed zone 5 "$WORK/zone.iso" "$BUILD/bench/bench_authoring_audio_zone_image" "$disc/Bench Disc.wld" "$WORK/zone.iso"
 zone_bytes=$(stat -c %s "$WORK/zone.iso")
+timed check 5 "" "$BUILD/bench/bench_authoring_audio_zone_image" --check "$disc/Bench Disc.wld" "$WORK/zone.iso"
 rm -f "$WORK/zone.iso"
 
 # 3. By hand: the same audio bytes copied, then imaged.
@@ -67,6 +73,8 @@ echo "disc: $TRACKS tracks, $MINUTES minutes of 5.1 MLP ($(du -sh "$disc/曲目"
 echo "full image (both zones): ${full} s, peak memory ${full_rss} MB (goal < 200 MB)"
 echo "audio zone alone:        ${zone} s, peak memory ${zone_rss} MB (goal < 200 MB)"
 echo "cp + genisoimage:        ${byhand} s"
+echo "check of the audio zone: ${check} s, peak memory ${check_rss} MB (goal < 200 MB)"
 awk -v a="$zone" -v f="$full" -v b="$byhand" 'BEGIN {
   printf "ratio audio zone / by hand: %.3f (goal <= 1.2)\n", a / b
   printf "ratio full image / by hand: %.3f\n", f / b }'
+awk -v c="$check" -v a="$zone" 'BEGIN { printf "ratio check / audio zone: %.3f\n", c / a }'

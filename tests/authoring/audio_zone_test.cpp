@@ -109,9 +109,11 @@ TEST_F(AudioZone, TracksDecodeFromTheirSectorsBitForBitAndTitlesFollowTheFormat)
   EXPECT_EQ(atsi.aob_start, 2u);
   EXPECT_EQ(atsi.tables_sector, 1u);
   // Bits and rates as group 1 << 4 | group 2 (0xF: no group 2), the
-  // channel assignment of L R C LFE Ls Rs (12) and of L R (1).
+  // channel assignment of L R | C LFE Ls Rs (12, four channels in group 2:
+  // both groups 24 bits at 48 kHz, though FFmpeg's major sync names no
+  // group 2) and of L R (1).
   ASSERT_EQ(atsi.formats.size(), 3u);
-  const int expected_formats[3][4] = {{0x100, 0x2F, 0x0F, 12}, {0x100, 0x0F, 0x8F, 1}, {0x100, 0x2F, 0x1F, 1}};
+  const int expected_formats[3][4] = {{0x100, 0x22, 0x00, 12}, {0x100, 0x0F, 0x8F, 1}, {0x100, 0x2F, 0x1F, 1}};
   for (int i = 0; i < 3; ++i) {
     SCOPED_TRACE(i);
     EXPECT_EQ(atsi.formats[i].prefix, expected_formats[i][0]);
@@ -120,14 +122,24 @@ TEST_F(AudioZone, TracksDecodeFromTheirSectorsBitForBitAndTitlesFollowTheFormat)
     EXPECT_EQ(atsi.formats[i].channels, expected_formats[i][3]);
   }
 
+  // The downmix tables a stereo player mixes 5.1 down by: all sixteen the
+  // published example (L, R to their side at -6.2 dB, C to both at -9.3,
+  // surrounds to their side at -12.4, LFE to both at -15.5 dB).
+  ASSERT_EQ(atsi.downmix.size(), 16u);
+  for (const std::vector<int>& table : atsi.downmix)
+    EXPECT_EQ(table, (std::vector<int>{0x1E, 0xFF, 0xFF, 0x1E, 0x2D, 0x2D, 0x3C, 0xFF, 0xFF, 0x3C, 0x4B, 0x4B}));
+  EXPECT_TRUE(std::all_of(atsi.downmix_rest.begin(), atsi.downmix_rest.end(), [](int b) { return b == 0; }));
+
   const std::vector<std::vector<int>> title_tracks{{0, 1}, {2}, {3}, {4}};
   const int track_format[] = {0, 0, 1, 2, 0};
+  // Multichannel MLP 0x0101, stereo MLP 0x0001 in the title's pointer.
+  const int title_coding[] = {0x0101, 0x0001, 0x0001, 0x0101};
   ASSERT_EQ(atsi.titles.size(), title_tracks.size());
   uint32_t next_sector = 0;
   for (size_t t = 0; t < title_tracks.size(); ++t) {
     SCOPED_TRACE("title " + std::to_string(t + 1));
     const test::AtsiTitle& title = atsi.titles[t];
-    EXPECT_EQ(title.pointer_flags, (0x80 + int(t) + 1) << 16 | 0x0101);
+    EXPECT_EQ(title.pointer_flags, (0x80 + int(t) + 1) << 16 | title_coding[t]);
     ASSERT_EQ(title.tracks, int(title_tracks[t].size()));
     EXPECT_EQ(title.indexes, title.tracks);
     uint32_t pts = kFirstPts, length = 0;
@@ -138,6 +150,8 @@ TEST_F(AudioZone, TracksDecodeFromTheirSectorsBitForBitAndTitlesFollowTheFormat)
       const Source& s = sources[i];
       const int channels = std::string(s.layout) == "stereo" ? 2 : 6;
       EXPECT_EQ(track.format, track_format[i]);
+      EXPECT_EQ(track.title_start, k == 0 ? 0xC0 : 0);
+      EXPECT_EQ(track.downmix, channels == 6 ? 0 : 0x10) << "5.1 names the first table, stereo none";
       EXPECT_EQ(track.number, int(k + 1));
       EXPECT_EQ(track.first_pts, pts) << "one clock runs through a title";
       const int64_t samples = decoded_samples(tracks[i].audio, channels);

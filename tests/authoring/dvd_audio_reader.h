@@ -1,9 +1,12 @@
 #pragma once
 // Our own reader of a DVD-Audio zone for the tests, written from the
-// format's published layout rather than from the writer's code: the audio
-// manager's titles, the title set's formats, tracks, sectors and stills,
-// the still set, and the packs of the AOBs. Every field the writer sets is
-// read back here.
+// format's published layout (the unofficial specification's pages, and
+// what the open DVD-Audio reader library and authoring tool read and
+// write) rather than from the writer's offset tables, so that a wrong
+// offset in the writer fails here: the audio manager's titles, the title
+// set's formats, downmix tables, tracks, sectors and stills, the still
+// set, and the packs of the AOBs. Every field the writer sets is read back
+// here.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -65,7 +68,9 @@ struct AtsiFormat {
   int prefix = 0, bits = 0, rate = 0, channels = 0;
 };
 struct AtsiTrack {
-  int format = 0, number = 0;
+  // The record's first byte: 0xC0 on a title's first track, the format's
+  // index times 8; its second, the downmix table (0x10: none).
+  int title_start = 0, format = 0, downmix = 0, number = 0;
   uint32_t first_pts = 0, pts_length = 0;
   uint32_t sector_mark = 0, first_sector = 0, last_sector = 0;
   // From the title's still table, when it has one: the unit shown, how
@@ -87,6 +92,11 @@ struct Atsi {
   uint32_t last_set_sector = 0, last_info_sector = 0, mat_end = 0, aob_start = 0, tables_sector = 0;
   int version = 0;
   std::vector<AtsiFormat> formats;  // the records that are not all zero
+  // The 16 downmix tables of 18 bytes from 0x180, each 12 coefficients
+  // from its third byte (L→L, L→R, R→L, R→R, C→L, C→R, Ls→L, Ls→R, Rs→L,
+  // Rs→R, LFE→L, LFE→R); the bytes around them.
+  std::vector<std::vector<int>> downmix;
+  std::vector<int> downmix_rest;
   uint32_t tables_end = 0;
   std::vector<AtsiTitle> titles;
 };
@@ -104,6 +114,11 @@ inline Atsi read_atsi(const std::string& b) {
     const AtsiFormat f{int(rd16(b, at)), int(rd8(b, at + 2)), int(rd8(b, at + 3)), int(rd8(b, at + 4))};
     if (f.prefix || f.bits || f.rate || f.channels) a.formats.push_back(f);
   }
+  for (size_t t = 0; t < 16; ++t) {
+    std::vector<int> c;
+    for (size_t k = 0; k < 18; ++k) (k >= 2 && k < 14 ? c : a.downmix_rest).push_back(int(rd8(b, 0x180 + 18 * t + k)));
+    a.downmix.push_back(c);
+  }
   const size_t base = size_t(a.tables_sector) * 2048;
   const int n = int(rd16(b, base));
   a.tables_end = rd32(b, base + 4);
@@ -120,8 +135,8 @@ inline Atsi read_atsi(const std::string& b) {
     const size_t sectors = table + size_t(t.sector_table), stills = table + size_t(t.still_table);
     for (int k = 0; k < t.tracks; ++k) {
       const size_t r = table + size_t(t.track_table) + 20 * size_t(k), s = sectors + 12 * size_t(k);
-      AtsiTrack track{int(rd8(b, r + 2)), int(rd8(b, r + 4)), rd32(b, r + 6), rd32(b, r + 10),
-                      rd32(b, s), rd32(b, s + 4), rd32(b, s + 8)};
+      AtsiTrack track{int(rd8(b, r) & 0xC0), int(rd8(b, r) >> 3 & 7), int(rd8(b, r + 1)), int(rd8(b, r + 4)),
+                      rd32(b, r + 6), rd32(b, r + 10), rd32(b, s), rd32(b, s + 4), rd32(b, s + 8)};
       if (t.still_table) {
         const size_t e = stills + 6 * size_t(k);
         track.still_unit = int(rd8(b, e)), track.still_mode = int(rd8(b, e + 1));
@@ -242,23 +257,35 @@ inline AobPack read_pack(const std::string& b) {
   return p;
 }
 
-// LPCM as a pack carries it back to interleaved samples in the order of
-// the channel assignment (group 1, then group 2), widened to 32 bits as
-// FFmpeg's s32 output holds them. Samples come two frames at a time:
-// group 2, then group 1, each the high 16 bits of every sample of both
-// frames, then at 24 bits their low bytes.
-inline std::vector<int32_t> lpcm_samples(const std::string& b, int bits, int channels, int group1) {
+// LPCM as a pack carries it back to interleaved samples in WAV order,
+// widened to 32 bits as FFmpeg's s32 output holds them. Samples come two
+// frames at a time in blocks of channels; a block holds the high 16 bits
+// of each of its samples (frame 1, then frame 2), then at 24 bits their
+// low bytes in the same order. The blocks, as the reader library that rips
+// commercial discs takes them apart (its pcm.c): 16 bits up to 5 channels,
+// one block; 24 bits up to 5, channels 3 on, then 1 and 2; 6 channels at
+// either depth, channels 3 and 4, then 1, 2, 5 and 6.
+inline std::vector<std::vector<int>> lpcm_blocks(int bits, int channels) {
+  if (channels == 6) return {{2, 3}, {0, 1, 4, 5}};
+  std::vector<int> all, rear, front;
+  for (int c = 0; c < channels; ++c) all.push_back(c), (c < 2 ? front : rear).push_back(c);
+  if (bits == 16) return {all};
+  return {rear, front};
+}
+
+inline std::vector<int32_t> lpcm_samples(const std::string& b, int bits, int channels) {
   const int bytes = bits / 8, group_bytes = 2 * channels * bytes;
+  const auto blocks = lpcm_blocks(bits, channels);
   std::vector<int32_t> out;
   for (size_t at = 0; at + size_t(group_bytes) <= b.size(); at += size_t(group_bytes)) {
     std::vector<int32_t> two(size_t(2 * channels));
     size_t p = at;
-    for (const auto& [from, to] : {std::pair{group1, channels}, std::pair{0, group1}}) {
+    for (const std::vector<int>& block : blocks) {
       for (int f = 0; f < 2; ++f)
-        for (int c = from; c < to; ++c, p += 2) two[size_t(f * channels + c)] = int32_t(rd16(b, p) << 16);
+        for (int c : block) two[size_t(f * channels + c)] = int32_t(rd16(b, p) << 16), p += 2;
       if (bytes == 3)
         for (int f = 0; f < 2; ++f)
-          for (int c = from; c < to; ++c) two[size_t(f * channels + c)] |= int32_t(rd8(b, p++) << 8);
+          for (int c : block) two[size_t(f * channels + c)] |= int32_t(rd8(b, p++) << 8);
     }
     out.insert(out.end(), two.begin(), two.end());
   }

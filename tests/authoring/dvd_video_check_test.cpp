@@ -151,6 +151,46 @@ TEST(PlayedImages, AnImageIsPlacedOnlyAfterThePlayersCheckAndSaysWhatItPlayed) {
   ASSERT_EQ(audio.status, 0) << audio.err;
   for (const char* step : {"播放检查：菜单第3页 按钮8 → 第40首（PCM 2声道 48kHz）", "播放检查：第40首播完 → 回到菜单"})
     EXPECT_NE(audio.err.find(step), std::string::npos) << step << "\n" << audio.err;
+  // Its audio zone too: every track decoded from its sectors against its
+  // WAV, and the stills.
+  for (int t = 1; t <= 40; ++t) {
+    const std::string step = "播放检查：DVD-Audio 第" + std::to_string(t) + "首";
+    const size_t at = audio.err.find(step);
+    ASSERT_NE(at, std::string::npos) << step << "\n" << audio.err;
+    EXPECT_NE(audio.err.find("与原音频一致", at), std::string::npos) << audio.err;
+  }
+  EXPECT_NE(audio.err.find("播放检查：DVD-Audio 静止画面 → "), std::string::npos) << audio.err;
+
+  // The image alone, from the command line: each track decodes whole to
+  // its length. Then track 2's sector range shifted by one sector in
+  // ATS_01_0.IFO (one title: its table, its tracks' 20-byte records, then
+  // their 12-byte sector records of a mark, the first and the last sector).
+  const std::string iso = tmp.path() + "wld.iso";
+  const auto alone = run_stand_in("discWelderCHROMEII.exe", {"--check", q(iso)});
+  EXPECT_EQ(alone.status, 0) << alone.err;
+  EXPECT_NE(alone.out.find("DVD-Audio 第40首 → MLP 2声道 48kHz 16位，0:00.3，完整解码"), std::string::npos) << alone.out;
+  QFile in(q(iso));
+  ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+  QByteArray bytes = in.readAll();
+  qsizetype atsi = bytes.indexOf("DVDAUDIO-ATS");
+  while (atsi >= 0 && atsi % 2048 != 0) atsi = bytes.indexOf("DVDAUDIO-ATS", atsi + 1);
+  ASSERT_GE(atsi, 0);
+  const auto u16 = [&](qsizetype p) { return qsizetype(uint8_t(bytes[p])) << 8 | uint8_t(bytes[p + 1]); };
+  const qsizetype tables = atsi + 2048, table = tables + (u16(tables + 8 + 6) | u16(tables + 8 + 4) << 16);
+  const qsizetype second = table + u16(table + 12) + 12;
+  for (qsizetype field : {second + 4, second + 8}) {
+    const uint32_t sector = uint32_t(u16(field)) << 16 | uint32_t(u16(field + 2));
+    for (int b = 0; b < 4; ++b) bytes[field + b] = char((sector + 1) >> (24 - 8 * b));
+  }
+  const QString broken = q(tmp.path()) + "shifted.iso";
+  QFile out(broken);
+  ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+  ASSERT_EQ(out.write(bytes), bytes.size());
+  out.close();
+  const auto bad = run_stand_in("discWelderCHROMEII.exe", {"--check", broken});
+  EXPECT_EQ(bad.status, 1);
+  EXPECT_NE(bad.err.find("DVD-Audio 第2首"), std::string::npos) << bad.err;
+  EXPECT_EQ(bad.err.find("DVD-Audio 第3首"), std::string::npos) << "only the shifted track fails\n" << bad.err;
 }
 
 TEST(DvdVideoCheck, WhatIsNoDvdIsSaidSo) {

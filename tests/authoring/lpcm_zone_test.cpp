@@ -1,5 +1,5 @@
 // WAV tracks in the audio zone of a DVD-Audio disc, as LPCM (sub-stream
-// 0xA0): read back pack by pack with our own reader and decoded by VLC,
+// 0xA0): read back pack by pack with our own reader and stereo decoded by VLC,
 // each equal to its source's samples; formats the disc cannot carry are
 // refused with the reason, nothing re-encoded.
 #include <gtest/gtest.h>
@@ -38,11 +38,15 @@ struct Wav {
   int bits_code, rate_code, assignment;
 };
 
-// Stereo 16-bit 44.1 kHz, 5.1 24-bit 48 kHz, stereo 24-bit 96 kHz; odd
-// lengths, so that the last unit is short and the last frame unpaired.
-const Wav kSources[] = {{"stereo", 2, 44100, 16, 0.73, 0x0F, 0x8F, 1},
-                        {"5.1", 6, 48000, 24, 0.61, 0x22, 0x00, 12},
-                        {"stereo", 2, 96000, 24, 0.4501, 0x2F, 0x1F, 1}};
+// Every channel count, both depths and all four rates of 1 to 6 channels;
+// odd lengths, so that the last unit is short and the last frame unpaired.
+// The first three are stereo 16-bit 44.1 kHz, 5.1 24-bit 48 kHz and stereo
+// 24-bit 96 kHz.
+const Wav kSources[] = {{"stereo", 2, 44100, 16, 0.73, 0x0F, 0x8F, 1},  {"5.1", 6, 48000, 24, 0.61, 0x22, 0x00, 12},
+                        {"stereo", 2, 96000, 24, 0.4501, 0x2F, 0x1F, 1}, {"mono", 1, 88200, 24, 0.31, 0x2F, 0x9F, 0},
+                        {"3.0", 3, 44100, 16, 0.43, 0x00, 0x88, 7},      {"quad", 4, 96000, 24, 0.27, 0x22, 0x11, 3},
+                        {"5.0", 5, 88200, 16, 0.35, 0x00, 0x99, 9},      {"5.1", 6, 48000, 16, 0.29, 0x00, 0x00, 12}};
+constexpr int kSourceCount = int(std::size(kSources));
 
 // Each channel its own signal, so that a channel out of place shows.
 QString channel_signals(int channels) {
@@ -74,7 +78,8 @@ struct LpcmZone : ::testing::Test {
   }
   std::vector<AudioZoneTrack> make_tracks() {
     std::vector<AudioZoneTrack> tracks;
-    for (int i = 0; i < 3; ++i) tracks.push_back({make_wav(kSources[i], i + 1), "第" + std::to_string(i + 1) + "首"});
+    for (int i = 0; i < kSourceCount; ++i)
+      tracks.push_back({make_wav(kSources[i], i + 1), "第" + std::to_string(i + 1) + "首"});
     return tracks;
   }
   QString zone(const char* name) {
@@ -94,9 +99,9 @@ TEST_F(LpcmZone, PacksCarryEachWavsSamplesInTheDiscsOrderWithUnitsTimed) {
   ASSERT_TRUE(r.ok) << r.error;
   const std::string aob = file(folder, "ATS_01_1.AOB");
   const test::Atsi atsi = test::read_atsi(file(folder, "ATS_01_0.IFO"));
-  ASSERT_EQ(atsi.formats.size(), 3u);
-  ASSERT_EQ(atsi.titles.size(), 3u) << "three formats, three titles";
-  for (int i = 0; i < 3; ++i) {
+  ASSERT_EQ(atsi.formats.size(), size_t(kSourceCount));
+  ASSERT_EQ(atsi.titles.size(), size_t(kSourceCount)) << "a format, a title";
+  for (int i = 0; i < kSourceCount; ++i) {
     SCOPED_TRACE("track " + std::to_string(i + 1));
     const Wav& w = kSources[i];
     const test::AtsiFormat& f = atsi.formats[size_t(i)];
@@ -104,6 +109,8 @@ TEST_F(LpcmZone, PacksCarryEachWavsSamplesInTheDiscsOrderWithUnitsTimed) {
               std::vector<int>({0, w.bits_code, w.rate_code, w.assignment}));
     const test::AtsiTrack& track = atsi.titles[size_t(i)].track_list[0];
     EXPECT_EQ(track.format, i);
+    EXPECT_EQ(track.downmix, w.channels > 2 ? 0 : 0x10);
+    EXPECT_EQ(atsi.titles[size_t(i)].pointer_flags & 0xFFFF, 0x0100) << "LPCM";
     const std::vector<int32_t> source = s32_samples(tracks[size_t(i)].audio);
     const int64_t frames = int64_t(source.size()) / w.channels;
     const int unit_frames = 40 * (w.rate > 48000 ? 2 : 1);
@@ -128,6 +135,7 @@ TEST_F(LpcmZone, PacksCarryEachWavsSamplesInTheDiscsOrderWithUnitsTimed) {
       EXPECT_EQ(test::rd8(sector, fields + 4), uint32_t(w.assignment));
       EXPECT_EQ(p.payload.size() % size_t(group_bytes), 0u) << "whole sample groups only";
       ASSERT_EQ(p.pts.has_value(), p.unit_pointer != 0);
+      EXPECT_FALSE(p.dts.has_value()) << "LPCM packs carry a PTS alone";
       if (p.pts) {
         const size_t at = carried.size() + size_t(p.unit_pointer) - size_t(p.private_length - 1);
         ASSERT_EQ(at % unit_bytes, 0u) << "the pointer finds a unit's start";
@@ -139,7 +147,7 @@ TEST_F(LpcmZone, PacksCarryEachWavsSamplesInTheDiscsOrderWithUnitsTimed) {
       }
       carried += p.payload;
     }
-    std::vector<int32_t> read = test::lpcm_samples(carried, w.bits, w.channels, w.channels == 1 ? 1 : 2);
+    std::vector<int32_t> read = test::lpcm_samples(carried, w.bits, w.channels);
     ASSERT_EQ(int64_t(read.size()) / w.channels, frames + frames % 2) << "an odd track ends with one silent frame";
     EXPECT_TRUE(std::all_of(read.begin() + int64_t(source.size()), read.end(), [](int32_t v) { return v == 0; }));
     read.resize(source.size());
@@ -159,15 +167,18 @@ TEST_F(LpcmZone, VlcDecodesEachTrackToItsSourceBitForBit) {
   ASSERT_TRUE(r.ok) << r.error;
   const std::string aob = file(folder, "ATS_01_1.AOB");
   const test::Atsi atsi = test::read_atsi(file(folder, "ATS_01_0.IFO"));
-  ASSERT_EQ(atsi.titles.size(), 3u);
+  ASSERT_EQ(atsi.titles.size(), size_t(kSourceCount));
   QTemporaryDir open_dir(QDir::tempPath() + "/lumarest-vlc-XXXXXX");
   ASSERT_TRUE(open_dir.isValid());
   QFile::setPermissions(open_dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
                                              QFileDevice::ReadOther | QFileDevice::WriteOther |
                                              QFileDevice::ExeOther);
-  for (int i = 0; i < 3; ++i) {
-    SCOPED_TRACE("track " + std::to_string(i + 1));
+  // VLC reads multichannel LPCM in an order of its own, which neither the
+  // reader library nor the open authoring tool uses: stereo only.
+  for (int i = 0; i < kSourceCount; ++i) {
     const Wav& w = kSources[i];
+    if (w.channels != 2) continue;
+    SCOPED_TRACE("track " + std::to_string(i + 1));
     const test::AtsiTrack& track = atsi.titles[size_t(i)].track_list[0];
     const QString cut = open_dir.filePath(QString("track%1.aob").arg(i + 1));
     const QString decoded = open_dir.filePath(QString("track%1.wav").arg(i + 1));
@@ -191,11 +202,7 @@ TEST_F(LpcmZone, VlcDecodesEachTrackToItsSourceBitForBit) {
     const std::vector<int32_t> source = s32_samples(tracks[size_t(i)].audio);
     std::vector<int32_t> vlc_samples = s32_samples(lum::utf8_to_gbk(decoded.toStdString()));
     ASSERT_FALSE(vlc_samples.empty()) << "VLC wrote nothing";
-    // VLC puts 5.1 as FL FR BL BR FC LFE; the WAV has FL FR FC LFE BL BR.
-    const std::vector<int> from_source = w.channels == 6 ? std::vector<int>{0, 1, 4, 5, 2, 3} : std::vector<int>{0, 1};
-    std::vector<int32_t> reordered(source.size());
-    for (size_t f = 0; f < source.size() / size_t(w.channels); ++f)
-      for (int c = 0; c < w.channels; ++c) reordered[f * w.channels + c] = source[f * w.channels + from_source[c]];
+    const std::vector<int32_t>& reordered = source;
     // VLC plays the pairing frame of an odd track too.
     ASSERT_GE(vlc_samples.size(), reordered.size());
     EXPECT_LE(vlc_samples.size(), reordered.size() + size_t(w.channels));
@@ -243,6 +250,29 @@ TEST_F(LpcmZone, OneTrackAloneAndBothRateFamiliesOfMlpAndLpcmInOneDisc) {
     EXPECT_EQ(first.substream, substreams[t]);
     EXPECT_EQ(first.counter, 0);
   }
+}
+
+TEST(LpcmLayout, EveryChannelCountAtBothDepthsComesBackFromItsChunks) {
+  for (int bits : {16, 24})
+    for (int channels = 1; channels <= 6; ++channels) {
+      SCOPED_TRACE(std::to_string(bits) + " bits, " + std::to_string(channels) + " channels");
+      const LpcmFormat f{48000, bits, channels, 0};
+      // Every byte of every sample different, so that a byte out of place shows.
+      const int bytes = bits / 8, frames = 6;
+      std::string wav(size_t(frames * channels * bytes), '\0');
+      for (size_t i = 0; i < wav.size(); ++i) wav[i] = char(i * 37 + 11);
+      std::string aob;
+      for (int frame = 0; frame < frames; frame += 2)
+        append_lpcm_group(f, wav.data() + frame * channels * bytes, aob);
+      ASSERT_EQ(aob.size(), wav.size());
+      std::vector<int32_t> expected;
+      for (size_t at = 0; at < wav.size(); at += size_t(bytes)) {
+        uint32_t v = 0;
+        for (int b = 0; b < bytes; ++b) v |= uint32_t(uint8_t(wav[at + size_t(b)])) << (8 * (4 - bytes + b));
+        expected.push_back(int32_t(v));
+      }
+      EXPECT_EQ(test::lpcm_samples(aob, bits, channels), expected);
+    }
 }
 
 TEST_F(LpcmZone, WhatTheDiscCannotCarryIsRefusedWithTheReason) {

@@ -5,8 +5,9 @@
 // for LPCM) and, for LPCM, the samples' format. The
 // first pack of a title also carries the system header and the decoder's
 // buffer size. A pack in which an access unit starts carries that unit's
-// PTS (and the same DTS) and points at it; one in which none starts carries
-// neither. Every track starts a pack of its own, so its sectors can be
+// PTS (and for MLP the same DTS; LPCM packs carry the PTS alone, as the
+// published dump of a commercial disc and the open authoring tool have them)
+// and points at it; one in which none starts carries neither. Every track starts a pack of its own, so its sectors can be
 // played (or cut out) alone; its last pack ends in a padding packet.
 #include <cstdint>
 #include <deque>
@@ -31,7 +32,10 @@ struct AobStream {
   uint8_t substream = kMlpSubstream;
   std::string fields = std::string(4, '\0');
   int granule = 1;
+  bool dts = true;  // a DTS beside each PTS
 };
+
+class PackBytes;
 
 class AobPacker {
  public:
@@ -51,8 +55,14 @@ class AobPacker {
     int64_t offset;  // in the track's bytes
     int64_t pts;
   };
+  struct PackPlan;
   bool write_pack();
   int payload_room(bool title_start) const;
+  int stamp_bytes() const;
+  PackPlan plan_pack() const;
+  void write_headers(PackBytes& p, const PackPlan& plan) const;
+  void write_private_header(PackBytes& p, const PackPlan& plan);
+  void advance(size_t payload);
 
   AobFiles& out_;
   AobStream stream_;

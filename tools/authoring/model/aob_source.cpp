@@ -9,6 +9,14 @@ namespace lumauth {
 
 namespace {
 
+// A format record's code from a major sync's: FFmpeg's encoder names no
+// second group (0xF) even under an assignment that has one; the record
+// names both groups, as the assignment has them. A sync that names group 2
+// is taken as it is.
+uint8_t record_code(uint8_t channel_assignment, uint8_t sync_code) {
+  return (sync_code & 0x0F) == 0x0F ? both_groups_code(channel_assignment, sync_code >> 4) : sync_code;
+}
+
 // An MLP track's access units, packed unchanged.
 class MlpSource : public AobTrackSource {
  public:
@@ -17,7 +25,8 @@ class MlpSource : public AobTrackSource {
   AobStream stream() const override { return {}; }
   AudioFormatRecord record() const override {
     const MlpFormat& f = in_.format();
-    return {true, f.bits_code, f.rate_code, f.channel_assignment};
+    return {true, record_code(f.channel_assignment, f.bits_code), record_code(f.channel_assignment, f.rate_code),
+            f.channel_assignment};
   }
   int sample_rate() const override { return in_.format().sample_rate; }
   bool next(std::string_view& unit, int& samples) override {

@@ -10,6 +10,7 @@
 #include "core/encoding.h"
 #include "core/job_count.h"
 #include "dvd_audio_ifo.h"
+#include "dvd_audio_ifo_layout.h"
 #include "ifo_bytes.h"
 #include "picture_file.h"
 #include "side_by_side.h"
@@ -24,7 +25,6 @@ namespace {
 constexpr unsigned kStillAttributes = 0x5300;
 // Sub-picture palette entries: black (Y 16, Cr Cb 128), none being used.
 constexpr uint32_t kPaletteBlack = 0x00108080;
-constexpr size_t kPalette = 0x20, kUnits = 0x60, kUnitBytes = 8, kStillPointers = 0x378;
 
 }  // namespace
 
@@ -47,23 +47,24 @@ StillSetPlan plan_still_set(const std::vector<std::string>& track_pictures) {
 }
 
 std::string still_set_ifo(const std::vector<uint32_t>& still_sectors) {
+  namespace a = ifo_layout::asvs;
   IfoBytes b(kStillSetIfoSectors * size_t(kSectorBytes));
   uint32_t vob_sectors = 0;
   for (uint32_t s : still_sectors) vob_sectors += s;
-  b.text(0, "DVDAUDIOASVS");
-  b.u16(0x0C, unsigned(still_sectors.size()));
-  b.u16(0x0E, kDvdAudioVersion);
-  b.u32(0x10, kStillSetIfoSectors);  // the stills follow this file
-  b.u32(0x14, vob_sectors - 1);      // their last sector, from AUDIO_SV.VOB's first
-  b.u16(0x18, kStillAttributes);     // the attributes every unit takes (number 0)
-  for (size_t i = 0; i < 16; ++i) b.u32(kPalette + 4 * i, kPaletteBlack);
+  b.text(a::kId, "DVDAUDIOASVS");
+  b.u16(a::kUnits, unsigned(still_sectors.size()));
+  b.u16(a::kVersion, kDvdAudioVersion);
+  b.u32(a::kVobSector, kStillSetIfoSectors);  // the stills follow this file
+  b.u32(a::kVobLastSector, vob_sectors - 1);  // their last sector, from AUDIO_SV.VOB's first
+  b.u16(a::kAttributes, kStillAttributes);    // the attributes every unit takes (number 0)
+  for (size_t i = 0; i < 16; ++i) b.u32(a::kPalette + 4 * i, kPaletteBlack);
   uint32_t start = 0;
   for (size_t u = 0; u < still_sectors.size(); ++u) {
-    const size_t r = kUnits + kUnitBytes * u;
-    b.u8(r, 1);                       // one still
-    b.u16(r + 2, unsigned(u + 1));    // its number on the disc
-    b.u32(r + 4, start);              // where the unit starts in AUDIO_SV.VOB
-    b.u16(kStillPointers + 2 * u, 0);  // the still starts its unit
+    const size_t r = a::kFirstUnit + a::unit::kBytes * u;
+    b.u8(r + a::unit::kStills, 1);                  // one still
+    b.u16(r + a::unit::kNumber, unsigned(u + 1));   // its number on the disc
+    b.u32(r + a::unit::kStart, start);              // where the unit starts in AUDIO_SV.VOB
+    b.u16(a::kStillPointers + 2 * u, 0);            // the still starts its unit
     start += still_sectors[u];
   }
   return b.take();

@@ -21,6 +21,18 @@ struct AudioFormatRecord {
   bool operator==(const AudioFormatRecord&) const = default;
 };
 
+// A channel assignment's second group: assignments 0 (C) and 1 (L R) have
+// one group, every other puts the channels after group 1 in a second.
+bool has_second_group(uint8_t channel_assignment);
+// The sample rate (Hz) of a format's rate code (48 kHz 0, 96 kHz 1, 192 kHz
+// 2, 44.1 kHz 8, 88.2 kHz 9, 176.4 kHz 10), 0 for another code.
+int sample_rate_of_code(int code);
+// The channels of an assignment (0..20), 0 for a code beyond them.
+int assignment_channels(uint8_t channel_assignment);
+// A format record's bits or rate byte: group 1's code, and beside it group
+// 2's, the same where there is a second group and 0xF where there is none.
+uint8_t both_groups_code(uint8_t channel_assignment, int group1_code);
+
 struct AtsTrack {
   int format = 0;          // index into AudioZoneLayout::formats
   uint32_t first_pts = 0;  // 90 kHz

@@ -1,6 +1,7 @@
 #include "dvd_audio_lpcm.h"
 
 #include <array>
+#include <bit>
 
 namespace lumauth {
 
@@ -59,17 +60,13 @@ int rate_code(int rate) {
 
 int bits_code(int bits) { return bits == 16 ? 0 : bits == 20 ? 1 : 2; }
 
-// Group 2's code beside group 1's: the same, or 0xF without a group 2.
-uint8_t both_groups(const LpcmFormat& f, int code) {
-  return static_cast<uint8_t>(code << 4 | (f.channels > f.group1_channels ? code : 0xF));
-}
-
 }  // namespace
 
 int LpcmFormat::samples_per_unit() const { return 40 << (rate_code(sample_rate) & 7); }
 
 AudioFormatRecord LpcmFormat::record() const {
-  return {false, both_groups(*this, bits_code(bits)), both_groups(*this, rate_code(sample_rate)), channel_assignment};
+  return {false, both_groups_code(channel_assignment, bits_code(bits)),
+          both_groups_code(channel_assignment, rate_code(sample_rate)), channel_assignment};
 }
 
 std::string LpcmFormat::header_fields() const {
@@ -100,29 +97,87 @@ bool lpcm_format_for(int sample_rate, int bits, int channels, uint64_t channel_m
   if (mask & (kSL | kSR)) mask = (mask & ~(kSL | kSR)) | ((mask & kSL) ? kBL : 0) | ((mask & kSR) ? kBR : 0);
   for (const Assignment& a : kAssignments) {
     if (a.mask != mask) continue;
-    format = {sample_rate, bits, channels, a.code, channels == 1 ? 1 : 2};
+    format = {sample_rate, bits, channels, a.code};
     return true;
   }
   return refusal = "DVD-Audio没有这种声道排列（" + what + "）", false;
 }
 
+namespace {
+
+// The channels of a two-frame chunk in the order its blocks take them, and
+// how many the first block holds.
+struct ChunkBlocks {
+  std::array<int, 6> channels;
+  int first_block;
+};
+
+ChunkBlocks chunk_blocks(int bits, int channels) {
+  if (channels == 6) return {{2, 3, 0, 1, 4, 5}, 2};
+  if (bits == 16) return {{0, 1, 2, 3, 4, 5}, channels};
+  const int front = channels < 2 ? channels : 2;
+  ChunkBlocks b{{}, channels - front};
+  for (int c = front, at = 0; c < channels; ++c) b.channels[size_t(at++)] = c;
+  for (int c = 0; c < front; ++c) b.channels[size_t(channels - front + c)] = c;
+  return b;
+}
+
+}  // namespace
+
 void append_lpcm_group(const LpcmFormat& f, const char* frames, std::string& out) {
   const int bytes = f.bits / 8;
+  const ChunkBlocks blocks = chunk_blocks(f.bits, f.channels);
   const auto sample = [&](int frame, int channel) {
     return frames + (frame * f.channels + channel) * bytes;  // little-endian
   };
-  const auto put_group = [&](int from, int to) {
+  const auto put_block = [&](int from, int to) {
     for (int frame = 0; frame < 2; ++frame)
-      for (int c = from; c < to; ++c) {
-        const char* s = sample(frame, c);
+      for (int i = from; i < to; ++i) {
+        const char* s = sample(frame, blocks.channels[size_t(i)]);
         out += s[bytes - 1], out += s[bytes - 2];
       }
     if (bytes == 3)
       for (int frame = 0; frame < 2; ++frame)
-        for (int c = from; c < to; ++c) out += sample(frame, c)[0];
+        for (int i = from; i < to; ++i) out += sample(frame, blocks.channels[size_t(i)])[0];
   };
-  put_group(f.group1_channels, f.channels);
-  put_group(0, f.group1_channels);
+  put_block(0, blocks.first_block);
+  put_block(blocks.first_block, f.channels);
+}
+
+void read_lpcm_group(const LpcmFormat& f, const char* chunk, std::string& out) {
+  const int bytes = f.bits / 8;
+  const ChunkBlocks blocks = chunk_blocks(f.bits, f.channels);
+  const size_t at = out.size();
+  out.resize(at + size_t(f.group_bytes()));
+  char* frames = out.data() + at;
+  const auto sample = [&](int frame, int i) { return frames + (frame * f.channels + blocks.channels[size_t(i)]) * bytes; };
+  const auto take_block = [&](int from, int to) {
+    for (int frame = 0; frame < 2; ++frame)
+      for (int i = from; i < to; ++i) {
+        char* s = sample(frame, i);
+        s[bytes - 1] = *chunk++, s[bytes - 2] = *chunk++;
+      }
+    if (bytes == 3)
+      for (int frame = 0; frame < 2; ++frame)
+        for (int i = from; i < to; ++i) sample(frame, i)[0] = *chunk++;
+  };
+  take_block(0, blocks.first_block);
+  take_block(blocks.first_block, f.channels);
+}
+
+bool lpcm_format_of(const AudioFormatRecord& r, LpcmFormat& f) {
+  const int bits = r.bits_code >> 4, rate = r.rate_code >> 4;
+  if (r.mlp || r.bits_code != both_groups_code(r.channel_assignment, bits) ||
+      r.rate_code != both_groups_code(r.channel_assignment, rate) || bits > 2 || bits == 1)
+    return false;
+  for (const Assignment& a : kAssignments) {
+    if (a.code != r.channel_assignment) continue;
+    const int hz = sample_rate_of_code(rate);
+    if (hz == 0) return false;
+    f = {hz, bits == 0 ? 16 : 24, std::popcount(a.mask), a.code};
+    return true;
+  }
+  return false;
 }
 
 }  // namespace lumauth

@@ -5,6 +5,8 @@
 #include <cstring>
 #include <utility>
 
+#include "dvd_audio_ifo.h"
+
 #if defined(__x86_64__) && defined(__GNUC__)
 #include <immintrin.h>
 #endif
@@ -216,18 +218,6 @@ LUMAUTH_WIDE bool check_data_holds_wide(std::string_view substream) {
 #endif
 
 
-int rate_of(int code) {
-  switch (code) {
-    case 0: return 48000;
-    case 1: return 96000;
-    case 2: return 192000;
-    case 8: return 44100;
-    case 9: return 88200;
-    case 10: return 176400;
-    default: return 0;
-  }
-}
-
 size_t unit_length(std::string_view b) { return (size_t(byte(b, 0) & 0x0F) << 8 | byte(b, 1)) * 2; }
 
 uint32_t sync_words(std::string_view unit) {
@@ -266,7 +256,7 @@ bool read_major_sync(std::string_view unit, MlpFormat& format) {
   format.rate_code = byte(s, sync::kRates);
   format.channel_assignment = byte(s, sync::kAssignment) & 0x1F;
   const int group1_rate = format.rate_code >> 4;
-  format.sample_rate = rate_of(group1_rate);
+  format.sample_rate = sample_rate_of_code(group1_rate);
   format.samples_per_unit = 40 << (group1_rate & 7);
   format.substreams = byte(s, sync::kSubstreams) >> 4;
   format.flags = be16(s, sync::kFlags);

@@ -106,6 +106,62 @@ std::vector<std::string> StillVideo::group(int frames, long long first_frame) {
   return coded;
 }
 
+namespace {
+
+// An MPEG-2 encoder for closed groups of `frames` frames at quantiser `q`;
+// null when it does not start.
+lumt::CodecContextHolder open_encoder(const AVCodec* codec, int frames, int q) {
+  lumt::CodecContextHolder ctx(avcodec_alloc_context3(codec));
+  if (!ctx) return ctx;
+  ctx->width = kDvdWidth;
+  ctx->height = kDvdHeight;
+  ctx->pix_fmt = AV_PIX_FMT_YUV420P;
+  ctx->time_base = {1, kDvdFrameRate};
+  ctx->framerate = {kDvdFrameRate, 1};
+  ctx->sample_aspect_ratio = {16, 15};  // 4:3 on a PAL screen
+  ctx->gop_size = frames;
+  ctx->max_b_frames = 0;
+  ctx->flags |= AV_CODEC_FLAG_CLOSED_GOP | AV_CODEC_FLAG_QSCALE;
+  ctx->global_quality = FF_QP2LAMBDA * q;
+  ctx->rc_max_rate = kMostVideoRate;
+  ctx->rc_buffer_size = kDecoderBufferBits;
+  ctx->bit_rate = 6000000;
+  ctx->thread_count = 1;
+  // A closed group is only made with scene-change detection off.
+  AVDictionary* options = nullptr;
+  av_dict_set(&options, "sc_threshold", "1000000000", 0);
+  const int opened = avcodec_open2(ctx.get(), codec, &options);
+  av_dict_free(&options);
+  if (opened < 0) ctx.reset();
+  return ctx;
+}
+
+// `frame` coded `frames` times as one group, the first an I frame; empty
+// when the encoder fails or gives another number of frames.
+std::vector<std::string> encode_group(AVCodecContext* ctx, AVFrame* frame, AVPacket* packet, int frames) {
+  std::vector<std::string> coded;
+  bool failed = false;
+  const auto drain = [&] {
+    while (avcodec_receive_packet(ctx, packet) == 0) {
+      coded.emplace_back(reinterpret_cast<const char*>(packet->data), packet->size);
+      av_packet_unref(packet);
+    }
+  };
+  for (int i = 0; i < frames && !failed; ++i) {
+    if (av_frame_make_writable(frame) < 0) failed = true;
+    frame->pts = i;
+    frame->pict_type = i == 0 ? AV_PICTURE_TYPE_I : AV_PICTURE_TYPE_NONE;
+    if (!failed && avcodec_send_frame(ctx, frame) < 0) failed = true;
+    drain();
+  }
+  avcodec_send_frame(ctx, nullptr);
+  drain();
+  if (failed || static_cast<int>(coded.size()) != frames) return {};
+  return coded;
+}
+
+}  // namespace
+
 std::vector<std::string> StillVideo::encode(int frames) {
   const AVCodec* codec = avcodec_find_encoder(AV_CODEC_ID_MPEG2VIDEO);
   if (!codec) {
@@ -120,50 +176,15 @@ std::vector<std::string> StillVideo::encode(int frames) {
   frame->height = kDvdHeight;
   if (av_frame_get_buffer(frame.get(), 0) < 0) return {};
   fill_yuv(picture_, frame.get());
+  // The finest quantiser whose I frame fits the decoder's buffer.
   for (int q : kQualitySteps) {
-    lumt::CodecContextHolder ctx(avcodec_alloc_context3(codec));
-    if (!ctx) return {};
-    ctx->width = kDvdWidth;
-    ctx->height = kDvdHeight;
-    ctx->pix_fmt = AV_PIX_FMT_YUV420P;
-    ctx->time_base = {1, kDvdFrameRate};
-    ctx->framerate = {kDvdFrameRate, 1};
-    ctx->sample_aspect_ratio = {16, 15};  // 4:3 on a PAL screen
-    ctx->gop_size = frames;
-    ctx->max_b_frames = 0;
-    ctx->flags |= AV_CODEC_FLAG_CLOSED_GOP | AV_CODEC_FLAG_QSCALE;
-    ctx->global_quality = FF_QP2LAMBDA * q;
-    ctx->rc_max_rate = kMostVideoRate;
-    ctx->rc_buffer_size = kDecoderBufferBits;
-    ctx->bit_rate = 6000000;
-    ctx->thread_count = 1;
-    // A closed group is only made with scene-change detection off.
-    AVDictionary* options = nullptr;
-    av_dict_set(&options, "sc_threshold", "1000000000", 0);
-    const int opened = avcodec_open2(ctx.get(), codec, &options);
-    av_dict_free(&options);
-    if (opened < 0) {
+    lumt::CodecContextHolder ctx = open_encoder(codec, frames, q);
+    if (!ctx) {
       error_ = "MPEG-2视频编码器无法启动";
       return {};
     }
-    std::vector<std::string> coded;
-    bool failed = false;
-    const auto drain = [&] {
-      while (avcodec_receive_packet(ctx.get(), packet.get()) == 0) {
-        coded.emplace_back(reinterpret_cast<const char*>(packet->data), packet->size);
-        av_packet_unref(packet.get());
-      }
-    };
-    for (int i = 0; i < frames && !failed; ++i) {
-      if (av_frame_make_writable(frame.get()) < 0) failed = true;
-      frame->pts = i;
-      frame->pict_type = i == 0 ? AV_PICTURE_TYPE_I : AV_PICTURE_TYPE_NONE;
-      if (!failed && avcodec_send_frame(ctx.get(), frame.get()) < 0) failed = true;
-      drain();
-    }
-    avcodec_send_frame(ctx.get(), nullptr);
-    drain();
-    if (failed || static_cast<int>(coded.size()) != frames) {
+    std::vector<std::string> coded = encode_group(ctx.get(), frame.get(), packet.get(), frames);
+    if (coded.empty()) {
       error_ = "静止画面编码失败";
       return {};
     }

@@ -36,7 +36,9 @@ bool WavLpcmSource::open() {
   return packet_ != nullptr || fail("内存不足");
 }
 
-AobStream WavLpcmSource::stream() const { return {kLpcmSubstream, format_.header_fields(), format_.group_bytes()}; }
+AobStream WavLpcmSource::stream() const {
+  return {kLpcmSubstream, format_.header_fields(), format_.group_bytes(), false};
+}
 
 // More samples from the next packet of the track; false at its end.
 bool WavLpcmSource::read_more() {
@@ -69,6 +71,7 @@ bool WavLpcmSource::next(std::string_view& unit, int& samples) {
   samples = static_cast<int>(take / frame);
   if (samples % 2) samples_.insert(take, frame, '\0'), take += frame;
   unit_.clear();
+  if (keep_samples_) raw_.assign(samples_, 0, take);
   for (size_t at = 0; at < take; at += 2 * frame) append_lpcm_group(format_, samples_.data() + at, unit_);
   samples_.erase(0, take);
   unit = unit_;

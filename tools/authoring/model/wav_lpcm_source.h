@@ -25,6 +25,11 @@ class WavLpcmSource : public AobTrackSource {
   int64_t size() const override { return size_; }
   int64_t position() const override { return position_; }
   const LpcmFormat& format() const { return format_; }
+  // Keeps each unit's samples as the WAV holds them too (little-endian,
+  // with the silent frame that pairs an odd last frame), for a check to
+  // compare what it decodes with: last_samples().
+  void keep_samples() { keep_samples_ = true; }
+  std::string_view last_samples() const { return raw_; }
 
  private:
   bool fail(std::string why);
@@ -37,6 +42,8 @@ class WavLpcmSource : public AobTrackSource {
   LpcmFormat format_;
   std::string samples_;  // little-endian frames read and not yet given out
   std::string unit_;
+  std::string raw_;
+  bool keep_samples_ = false;
   bool ended_ = false;
   int64_t size_ = 0, position_ = 0;
   std::string error_;

@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "core/encoding.h"
-#include "model/dvd_video_check.h"
+#include "model/played_check.h"
 #include "window/interrupts.h"
 
 namespace lumauth {
@@ -40,7 +40,7 @@ CommandLine parse_command_line(int argc, char** argv) {
 
 int run_check_command(const CommandLine& line, const char* program) {
   catch_interrupts();
-  const DvdVideoCheck check = check_dvd_video(lum::to_qstring(line.check), {}, interrupted());
+  const DvdVideoCheck check = check_existing_image(lum::to_qstring(line.check), interrupted());
   for (const PlayedStep& s : check.steps) std::printf("%s\n", step_line(s).toStdString().c_str());
   std::fflush(stdout);
   if (interrupted()) end_by_interrupt();
