@@ -16,8 +16,8 @@
 #include "core/long_command.h"
 #include "core/row_run.h"
 #include "core/track_title.h"
-#include "musiclist/checked_rows.h"
 #include "core/open_or_tell.h"
+#include "musiclist/checked_rows.h"
 #include "probe/stream_columns.h"
 
 namespace lum {

@@ -141,10 +141,10 @@ ImageResult make_dvd_video_image(const AuthoringDisc& disc, const ImageRun& run)
     progress.stage(0.98, 1, "正在像播放机一样检查光盘镜像……");
     return check_played(iso, disc, audio_of, cancel, progress);
   };
-  return make_built_image(disc, run, "这些曲目不能放进DVD-Video，没有生成镜像：", build);
+  return make_image_in_steps(disc, run, "这些曲目不能放进DVD-Video，没有生成镜像：", build);
 }
-ImageResult make_built_image(const AuthoringDisc& disc, const ImageRun& run, const std::string& heading,
-                             const ImageBuild& build) {
+ImageResult make_image_in_steps(const AuthoringDisc& disc, const ImageRun& run,
+                                const std::string& heading, const ImageBuild& build) {
   Progress progress(run);
   progress.stage(0, 0.02, "正在检查文件……");
   const std::vector<std::string> also = run.background.empty() ? std::vector<std::string>{} : std::vector{run.background};

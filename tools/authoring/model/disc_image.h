@@ -63,7 +63,7 @@ using ImageBuild = std::function<ImageResult(const ImageWork& work, const QStrin
 // made in a work folder beside the image like every image, and given its
 // name once complete, unless a source changed meanwhile, no DVD holds it
 // or it was stopped: once it has its name, the run has succeeded.
-ImageResult make_built_image(const AuthoringDisc& disc, const ImageRun& run, const std::string& heading,
-                             const ImageBuild& build);
+ImageResult make_image_in_steps(const AuthoringDisc& disc, const ImageRun& run,
+                                const std::string& heading, const ImageBuild& build);
 
 }  // namespace lumauth

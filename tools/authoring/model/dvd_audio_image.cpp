@@ -72,11 +72,11 @@ ImageResult write_image(const AuthoringDisc& disc, const ImageWork& work, const 
 }
 
 ImageResult make_image(const AuthoringDisc& disc, const ImageRun& run, bool with_video, bool with_check) {
-  return make_built_image(disc, run, "这些曲目不能放进DVD-Audio，没有生成镜像：",
-                          [&](const ImageWork& work, const QString& iso, const std::string& volume,
-                              const std::atomic<bool>& cancel, Progress& progress) {
-                            return write_image(disc, work, iso, volume, cancel, progress, with_video, with_check);
-                          });
+  return make_image_in_steps(disc, run, "这些曲目不能放进DVD-Audio，没有生成镜像：",
+                             [&](const ImageWork& work, const QString& iso, const std::string& volume,
+                                 const std::atomic<bool>& cancel, Progress& progress) {
+                               return write_image(disc, work, iso, volume, cancel, progress, with_video, with_check);
+                             });
 }
 
 }  // namespace
