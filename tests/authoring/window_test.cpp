@@ -213,7 +213,7 @@ TEST(BurnDialogOnFile, BurnsVerifiesAsksBeforeBlankingAndStops) {
   auto* result = dialog.findChild<QLabel*>("burn_result");
   auto* bar = dialog.findChild<QProgressBar*>("burn_progress");
   file->setText(q(disc));
-  QSignalSpy done(&dialog, &BurnDialog::done);
+  QSignalSpy done(&dialog, &BurnDialog::burn_ended);
   start->click();
   ASSERT_TRUE(done.wait(60000));
   EXPECT_EQ(done.at(0).at(0).toInt(), static_cast<int>(BurnEnd::Done)) << result->text().toStdString();
@@ -246,7 +246,7 @@ TEST(BurnDialogOnFile, BurnsVerifiesAsksBeforeBlankingAndStops) {
     const std::string other = test::make_image(tmp.path() + "other.iso", 100);
     BurnDialog changed(image, image_identity(other));
     changed.findChild<QLineEdit*>("burn_file")->setText(q(tmp.path() + "changed.iso"));
-    QSignalSpy refused(&changed, &BurnDialog::done);
+    QSignalSpy refused(&changed, &BurnDialog::burn_ended);
     changed.findChild<QPushButton*>("burn_start")->click();
     ASSERT_TRUE(refused.wait(30000));
     EXPECT_EQ(refused.at(0).at(0).toInt(), static_cast<int>(BurnEnd::Refused));
@@ -259,7 +259,7 @@ TEST(BurnDialogOnFile, BurnsVerifiesAsksBeforeBlankingAndStops) {
   BurnDialog stopping(big, image_identity(big));
   stopping.findChild<QLineEdit*>("burn_file")->setText(q(tmp.path() + "stopped.iso"));
   auto* stopping_bar = stopping.findChild<QProgressBar*>("burn_progress");
-  QSignalSpy stopped(&stopping, &BurnDialog::done);
+  QSignalSpy stopped(&stopping, &BurnDialog::burn_ended);
   stopping.findChild<QPushButton*>("burn_start")->click();
   for (int i = 0; i < 600 && stopping_bar->value() == 0 && stopped.isEmpty(); ++i) QTest::qWait(20);
   EXPECT_TRUE(stopping.findChild<QLabel*>("burn_status")->text().contains(QStringLiteral("正在写入")));
@@ -268,6 +268,11 @@ TEST(BurnDialogOnFile, BurnsVerifiesAsksBeforeBlankingAndStops) {
   EXPECT_EQ(stopped.at(0).at(0).toInt(), static_cast<int>(BurnEnd::Stopped));
   EXPECT_EQ(stopping.windowTitle(), QStringLiteral("刻录光盘 - 已停止"));
   EXPECT_FALSE(incomplete_image_text(tmp.path() + "stopped.iso").empty());
+
+  // Escape closes a dialog that is not burning.
+  dialog.activateWindow();
+  QTest::keyClick(&dialog, Qt::Key_Escape);
+  EXPECT_FALSE(dialog.isVisible());
 }
 
 // Under X: the stand-in installed where discovery looks is registered for

@@ -38,7 +38,7 @@ BurnDialog::BurnDialog(std::string image, std::optional<ImageIdentity> checked, 
   drives_ = new QComboBox(this);
   drives_->setObjectName("burn_drives");
   drives_->addItem(QStringLiteral("映像文件（像光盘一样写入一个文件）"));
-  auto* rescan = new QPushButton(QStringLiteral("刷新"), this);
+  rescan_ = new QPushButton(QStringLiteral("刷新"), this);
   file_ = new QLineEdit(this);
   file_->setObjectName("burn_file");
   file_->setPlaceholderText(QStringLiteral("要写入的文件的完整路径"));
@@ -74,7 +74,7 @@ BurnDialog::BurnDialog(std::string image, std::optional<ImageIdentity> checked, 
 
   auto* drive_row = new QHBoxLayout;
   drive_row->addWidget(drives_, 1);
-  drive_row->addWidget(rescan);
+  drive_row->addWidget(rescan_);
   auto* file_row = new QHBoxLayout;
   file_row->addWidget(file_, 1);
   file_row->addWidget(browse_);
@@ -100,9 +100,7 @@ BurnDialog::BurnDialog(std::string image, std::optional<ImageIdentity> checked, 
   box->addLayout(buttons);
 
   connect(drives_, &QComboBox::currentIndexChanged, this, [this] {
-    const bool file = drives_->currentIndex() == drives_->count() - 1;
-    file_->setEnabled(file);
-    browse_->setEnabled(file);
+    set_drive_controls(true);
     probe();
   });
   connect(file_, &QLineEdit::editingFinished, this, &BurnDialog::probe);
@@ -114,12 +112,11 @@ BurnDialog::BurnDialog(std::string image, std::optional<ImageIdentity> checked, 
     file_->setText(path);
     probe();
   });
-  connect(rescan, &QPushButton::clicked, this, [this, rescan] {
-    rescan->setEnabled(false);
+  connect(rescan_, &QPushButton::clicked, this, [this] {
+    rescan_->setEnabled(false);
     auto found = std::make_shared<std::vector<DriveChoice>>();
     on_thread([found] { *found = scan_burners(); },
-              [this, found, rescan] {
-                rescan->setEnabled(true);
+              [this, found] {
                 // A file the user already named stays the choice; else the first burner.
                 const bool keep_file = drives_->currentIndex() == drives_->count() - 1 && !file_->text().isEmpty();
                 const QSignalBlocker quiet(drives_);
@@ -127,9 +124,7 @@ BurnDialog::BurnDialog(std::string image, std::optional<ImageIdentity> checked, 
                 for (auto it = found->rbegin(); it != found->rend(); ++it)
                   drives_->insertItem(0, u(it->name), QString::fromStdString(it->address));
                 drives_->setCurrentIndex(keep_file ? drives_->count() - 1 : 0);
-                const bool file = drives_->currentIndex() == drives_->count() - 1;
-                file_->setEnabled(file && !burn_);
-                browse_->setEnabled(file && !burn_);
+                set_drive_controls(!burn_);
                 probe();
               });
   });
@@ -141,7 +136,7 @@ BurnDialog::BurnDialog(std::string image, std::optional<ImageIdentity> checked, 
   });
   connect(close, &QPushButton::clicked, this, &QDialog::close);
   file_->setFocus();
-  rescan->click();
+  rescan_->click();
 }
 
 BurnDialog::~BurnDialog() {
@@ -158,6 +153,14 @@ QThread* BurnDialog::on_thread(std::function<void()> work, std::function<void()>
   });
   thread->start();
   return thread;
+}
+
+void BurnDialog::set_drive_controls(bool enabled) {
+  const bool file = drives_->currentIndex() == drives_->count() - 1;
+  drives_->setEnabled(enabled);
+  rescan_->setEnabled(enabled);
+  file_->setEnabled(enabled && file);
+  browse_->setEnabled(enabled && file);
 }
 
 std::optional<DriveChoice> BurnDialog::chosen_drive(QString* error) const {
@@ -243,9 +246,7 @@ void BurnDialog::start(bool blank_first) {
   stop_ = false;
   burn_button_->setEnabled(false);
   stop_button_->setEnabled(true);
-  drives_->setEnabled(false);
-  file_->setEnabled(false);
-  browse_->setEnabled(false);
+  set_drive_controls(false);
   bar_->setValue(0);
   status_->clear();
   say({}, nullptr);
@@ -274,10 +275,7 @@ void BurnDialog::start(bool blank_first) {
 void BurnDialog::finish(const BurnReport& r) {
   burn_button_->setEnabled(true);
   stop_button_->setEnabled(false);
-  drives_->setEnabled(true);
-  const bool file = drives_->currentIndex() == drives_->count() - 1;
-  file_->setEnabled(file);
-  browse_->setEnabled(file);
+  set_drive_controls(true);
   QString outcome;
   switch (r.end) {
     case BurnEnd::Done:
@@ -292,7 +290,7 @@ void BurnDialog::finish(const BurnReport& r) {
   if (r.end != BurnEnd::Done) say(u(r.message), "#c00000");
   status_->clear();
   setWindowTitle(kTitle + QStringLiteral(" - ") + outcome);
-  emit done(static_cast<int>(r.end));
+  emit burn_ended(static_cast<int>(r.end));
   if (close_when_done_) {
     close();
     return;

@@ -30,14 +30,16 @@ class BurnDialog : public QDialog {
   BurnDialog(std::string image, std::optional<ImageIdentity> checked, QWidget* parent = nullptr);
   ~BurnDialog() override;
   bool busy() const { return burn_ != nullptr; }
+  // Escape or 关闭 during a burn stops it first, as closing does.
+  void reject() override;
 
  signals:
-  // A burn ended (BurnEnd as a number), once its end is shown.
-  void done(int end);
+  // A burn ended (BurnEnd as a number), once its end is shown. (Not
+  // "done": that is QDialog's own virtual.)
+  void burn_ended(int end);
 
  protected:
   void closeEvent(QCloseEvent* event) override;
-  void reject() override;
 
  private:
   std::optional<DriveChoice> chosen_drive(QString* error) const;
@@ -51,7 +53,11 @@ class BurnDialog : public QDialog {
 
   std::string image_;
   std::optional<ImageIdentity> checked_;
+  // The drive controls are unused during a burn.
+  void set_drive_controls(bool enabled);
+
   QComboBox* drives_;
+  QPushButton* rescan_;
   QLineEdit* file_;
   QPushButton* browse_;
   QLabel* medium_;
