@@ -48,6 +48,7 @@ BurnDialog::BurnDialog(std::string image, std::optional<ImageIdentity> checked, 
   medium_->setWordWrap(true);
   speed_ = new QComboBox(this);
   speed_->setObjectName("burn_speed");
+  speed_->addItem(QStringLiteral("最快"), 0);
   simulate_ = new QCheckBox(QStringLiteral("模拟刻录（不写入数据）"), this);
   simulate_->setObjectName("burn_simulate");
   verify_ = new QCheckBox(QStringLiteral("刻录后校验（读回光盘与镜像逐个扇区比较）"), this);
