@@ -13,7 +13,7 @@ PACKAGES=(
   fonts-arphic-ukai fonts-arphic-uming fonts-wqy-microhei fontconfig libfontconfig-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
-  dvdauthor genisoimage lsdvd udftools p7zip-full libdvdnav-dev libdvdread-dev
+  dvdauthor genisoimage lsdvd udftools p7zip-full libdvdnav-dev libdvdread-dev libburn-dev
   vlc-bin vlc-plugin-base
   desktop-file-utils appstream librsvg2-bin
 )

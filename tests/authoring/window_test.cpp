@@ -6,17 +6,24 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QTimer>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTest>
 #include <QTreeWidget>
 #include <QThread>
 
 #include "app/app_discovery.h"
+#include "burn_fixture.h"
 #include "core/installed_apps.h"
 #include "disc_fixture.h"
 #include "model/disc_image.h"
@@ -25,6 +32,7 @@
 #include "support/temp_folder.h"
 #include "window/discwelder_window.h"
 #include "window/dvdlab_window.h"
+#include "window/burn_dialog.h"
 #include "window/imaging_panel.h"
 
 namespace lumauth {
@@ -188,6 +196,83 @@ TEST(ImagingPanelNotice, AMadeImageSaysWhichDiscItNeeds) {
   const QString status = panel.findChild<QLabel*>("image_status")->text();
   EXPECT_TRUE(status.contains(QStringLiteral("光盘镜像已完成"))) << status.toStdString();
   EXPECT_TRUE(status.contains(QStringLiteral("要刻在双层DVD（DVD-9）上"))) << status.toStdString();
+}
+
+// 刻录 on a file as on a disc: the dialog burns the checked image, verifies
+// it and says so, in its title too; a file that holds data is blanked
+// after asking; an image changed since its check is refused; 停止 ends a
+// burn cleanly and the file is left marked incomplete.
+TEST(BurnDialogOnFile, BurnsVerifiesAsksBeforeBlankingAndStops) {
+  lum::testing::TempFolder tmp;
+  const std::string image = test::make_image(tmp.path() + "image.iso", 3000);
+  const std::string disc = tmp.path() + G("刻录 盘.iso");
+  BurnDialog dialog(image, image_identity(image));
+  dialog.show();
+  auto* file = dialog.findChild<QLineEdit*>("burn_file");
+  auto* start = dialog.findChild<QPushButton*>("burn_start");
+  auto* result = dialog.findChild<QLabel*>("burn_result");
+  auto* bar = dialog.findChild<QProgressBar*>("burn_progress");
+  file->setText(q(disc));
+  QSignalSpy done(&dialog, &BurnDialog::burn_ended);
+  start->click();
+  ASSERT_TRUE(done.wait(60000));
+  EXPECT_EQ(done.at(0).at(0).toInt(), static_cast<int>(BurnEnd::Done)) << result->text().toStdString();
+  EXPECT_EQ(dialog.windowTitle(), QStringLiteral("刻录光盘 - 校验通过"));
+  EXPECT_TRUE(result->text().contains(QStringLiteral("校验通过"))) << result->text().toStdString();
+  EXPECT_EQ(bar->value(), 1000);
+  EXPECT_TRUE(test::contents(disc) == test::contents(image));
+  dialog.grab().save(q(shots() + "authoring_burn_done.png"));
+
+  // Again on the same file, now holding data: asked first, blanked on Yes.
+  QString asked;
+  QTimer answer;
+  QObject::connect(&answer, &QTimer::timeout, [&] {
+    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+      asked = box->text();
+      box->button(QMessageBox::Yes)->click();
+    }
+  });
+  answer.start(50);
+  start->click();
+  for (int i = 0; i < 600 && done.size() < 3; ++i) done.wait(100);
+  answer.stop();
+  ASSERT_EQ(done.size(), 3) << result->text().toStdString();
+  EXPECT_EQ(done.at(1).at(0).toInt(), static_cast<int>(BurnEnd::Refused));
+  EXPECT_TRUE(asked.contains(QStringLiteral("擦除"))) << asked.toStdString();
+  EXPECT_EQ(done.at(2).at(0).toInt(), static_cast<int>(BurnEnd::Done)) << result->text().toStdString();
+  EXPECT_TRUE(test::contents(disc) == test::contents(image));
+
+  {
+    const std::string other = test::make_image(tmp.path() + "other.iso", 100);
+    BurnDialog changed(image, image_identity(other));
+    changed.findChild<QLineEdit*>("burn_file")->setText(q(tmp.path() + "changed.iso"));
+    QSignalSpy refused(&changed, &BurnDialog::burn_ended);
+    changed.findChild<QPushButton*>("burn_start")->click();
+    ASSERT_TRUE(refused.wait(30000));
+    EXPECT_EQ(refused.at(0).at(0).toInt(), static_cast<int>(BurnEnd::Refused));
+    EXPECT_TRUE(changed.findChild<QLabel*>("burn_result")->text().contains(QStringLiteral("改动过")));
+    EXPECT_FALSE(fs::exists(tmp.path() + "changed.iso"));
+  }
+
+  // 2 GiB, nearly all a hole: stopped long before its end.
+  const std::string big = test::make_image(tmp.path() + "big.iso", 1 << 20, true);
+  BurnDialog stopping(big, image_identity(big));
+  stopping.findChild<QLineEdit*>("burn_file")->setText(q(tmp.path() + "stopped.iso"));
+  auto* stopping_bar = stopping.findChild<QProgressBar*>("burn_progress");
+  QSignalSpy stopped(&stopping, &BurnDialog::burn_ended);
+  stopping.findChild<QPushButton*>("burn_start")->click();
+  for (int i = 0; i < 600 && stopping_bar->value() == 0 && stopped.isEmpty(); ++i) QTest::qWait(20);
+  EXPECT_TRUE(stopping.findChild<QLabel*>("burn_status")->text().contains(QStringLiteral("正在写入")));
+  stopping.findChild<QPushButton*>("burn_stop")->click();
+  ASSERT_TRUE(stopped.wait(60000));
+  EXPECT_EQ(stopped.at(0).at(0).toInt(), static_cast<int>(BurnEnd::Stopped));
+  EXPECT_EQ(stopping.windowTitle(), QStringLiteral("刻录光盘 - 已停止"));
+  EXPECT_FALSE(incomplete_image_text(tmp.path() + "stopped.iso").empty());
+
+  // Escape closes a dialog that is not burning.
+  dialog.activateWindow();
+  QTest::keyClick(&dialog, Qt::Key_Escape);
+  EXPECT_FALSE(dialog.isVisible());
 }
 
 // Under X: the stand-in installed where discovery looks is registered for

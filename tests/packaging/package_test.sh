@@ -31,7 +31,7 @@ deb=${debs[0]}
 # name them (and what the programs run without linking it).
 dpkg-deb -c "$deb" | grep -E '\.so(\.[0-9]+)*$' && fail "the package carries shared libraries"
 depends=$(dpkg-deb -f "$deb" Depends)
-for d in libqt6widgets6 libopencc1.1 libzip4 qt6-qpa-plugins dvdauthor xdg-utils fonts-wqy-microhei; do
+for d in libqt6widgets6 libopencc1.1 libzip4 libburn4 qt6-qpa-plugins dvdauthor xdg-utils fonts-wqy-microhei; do
   [[ ,$depends, =~ [\ ,]$d[\ ,\(] ]] || fail "the package does not depend on $d: $depends"
 done
 

@@ -238,3 +238,34 @@ extra=$(cd "$stopme" && find . -type f | sort | diff - <(cut -c35- "$work/stopme
 image dal "$stopme/StopMe.dal" "$work/iso/stopme.iso"
 titles "$work/iso/stopme.iso" dts 3
 echo "disc sessions: a stopped remake left the earlier disc whole and imageable"
+
+# 刻录 in the stand-in's own window, as its user does: the project opened,
+# its image made there (and checked), then burned on a file that acts as a
+# disc ("映像文件", the dialog's choice where no burner is) and verified; the
+# dialog says so in its title, and the file is the image byte for byte.
+as_user env QT_QPA_PLATFORM=xcb "$authoring/dvdlabpro.exe" "$stopme/StopMe.dal" >"$work/standin.log" 2>&1 &
+standin=$!
+wait_window "StopMe - DVD-lab PRO" 60
+focus_key "StopMe - DVD-lab PRO" alt+m
+for ((i = 0; i < 1800; i++)); do
+  [[ -f $stopme/StopMe.iso ]] && break
+  kill -0 "$standin" 2>/dev/null || { cat "$work/standin.log"; fail "the stand-in window ended"; }
+  sleep 0.1
+done
+[[ -f $stopme/StopMe.iso ]] || fail "the stand-in window made no image"
+# The burn button comes once the image is made and checked.
+for ((i = 0; i < 60; i++)); do
+  focus_key "StopMe - DVD-lab PRO" alt+b
+  [[ -n $(window_named "刻录光盘") ]] && break
+done
+wait_window "刻录光盘" 10
+focus_key "刻录光盘" ctrl+a
+type_path "$work/iso/burned.iso"          # the file's path, then Return: 刻录
+wait_window "刻录光盘 - 校验通过" 120
+cmp "$stopme/StopMe.iso" "$work/iso/burned.iso" || fail "the burned file is not the image"
+focus_key "刻录光盘 - 校验通过" Escape
+for ((i = 0; i < 50; i++)); do [[ -z $(window_named "刻录光盘 - 校验通过") ]] && break; sleep 0.1; done
+[[ -z $(window_named "刻录光盘 - 校验通过") ]] || fail "the burn dialog did not close"
+xdotool windowkill "$(window_named "StopMe - DVD-lab PRO")"
+wait "$standin" 2>/dev/null
+echo "disc sessions: an image made in the stand-in's window was burned on a file and verified"

@@ -28,10 +28,6 @@ struct Shares {
 constexpr Shares kWithVideo{0.7, 0.7 + 0.2 * 0.8, 0.9};
 constexpr Shares kAudioOnly{0.02, 0.02 + 0.48 * 0.8, 0.5};
 
-// The video zone first, in the work folder: it encodes, the longer part.
-// Then the image in one pass: the audio zone's files straight into their
-// sectors, the video zone's after them; then the image played as players
-// play it.
 // The zone's tracks: each shows its own picture while it plays, else the cover.
 std::vector<AudioZoneTrack> zone_tracks(const AuthoringDisc& disc) {
   std::vector<AudioZoneTrack> tracks;
@@ -40,6 +36,10 @@ std::vector<AudioZoneTrack> zone_tracks(const AuthoringDisc& disc) {
   return tracks;
 }
 
+// The video zone first, in the work folder: it encodes, the longer part.
+// Then the image in one pass: the audio zone's files straight into their
+// sectors, the video zone's after them; then the image played as players
+// play it.
 ImageResult write_image(const AuthoringDisc& disc, const ImageWork& work, const QString& iso, const std::string& volume,
                         const std::atomic<bool>& cancel, Progress& progress, bool with_video, bool with_check) {
   const QString root = work.path("disc");

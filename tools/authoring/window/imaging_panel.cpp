@@ -7,6 +7,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "window/burn_dialog.h"
+
 namespace lumauth {
 
 ImagingPanel::ImagingPanel(QWidget* parent) : QWidget(parent) {
@@ -15,6 +17,9 @@ ImagingPanel::ImagingPanel(QWidget* parent) : QWidget(parent) {
   cancel_ = new QPushButton(QStringLiteral("取消"), this);
   cancel_->setObjectName("cancel_image");
   cancel_->setEnabled(false);
+  burn_ = new QPushButton(QStringLiteral("刻录(&B)……"), this);
+  burn_->setObjectName("burn_image");
+  burn_->setEnabled(false);
   bar_ = new QProgressBar(this);
   bar_->setObjectName("image_progress");
   bar_->setRange(0, 1000);
@@ -31,12 +36,19 @@ ImagingPanel::ImagingPanel(QWidget* parent) : QWidget(parent) {
   row->addWidget(make_);
   row->addWidget(bar_, 1);
   row->addWidget(cancel_);
+  row->addWidget(burn_);
   auto* box = new QVBoxLayout(this);
   box->setContentsMargins(0, 0, 0, 0);
   box->addLayout(row);
   box->addWidget(status_);
   box->addWidget(played_);
   connect(make_, &QPushButton::clicked, this, &ImagingPanel::start);
+  connect(burn_, &QPushButton::clicked, this, [this] {
+    burning_ = new BurnDialog(image_, checked_, this);
+    burning_->setAttribute(Qt::WA_DeleteOnClose);
+    connect(burning_, &QObject::destroyed, this, &ImagingPanel::quiet);
+    burning_->open();
+  });
   connect(cancel_, &QPushButton::clicked, this, [this] {
     runner_.cancel();
     status_->setText(QStringLiteral("正在取消……"));
@@ -56,6 +68,8 @@ ImagingPanel::ImagingPanel(QWidget* parent) : QWidget(parent) {
             played_->setVisible(!played.isEmpty());
             if (!played.isEmpty()) played_->scrollToBottom();
             if (ok) {
+              checked_ = image_identity(image_);
+              burn_->setEnabled(checked_.has_value());
               bar_->setValue(1000);
               // The image is made; what it needs of a disc is said under it.
               if (!message.isEmpty()) {
@@ -67,6 +81,7 @@ ImagingPanel::ImagingPanel(QWidget* parent) : QWidget(parent) {
               show_message(message, !cancelled);
             }
             emit done(ok);
+            emit quiet();
           });
 }
 
@@ -76,6 +91,20 @@ void ImagingPanel::set_job(ImageJob job, std::function<ImageRun()> make_run) {
 }
 
 void ImagingPanel::set_enabled_for_disc(bool ok) { make_->setEnabled(ok && !runner_.running()); }
+
+bool ImagingPanel::busy() const { return runner_.running() || (burning_ && burning_->busy()); }
+
+void ImagingPanel::cancel() {
+  runner_.cancel();
+  // The dialog stops its burn and closes once it has stopped.
+  if (burning_) burning_->close();
+}
+
+void ImagingPanel::forget_image() {
+  image_.clear();
+  checked_.reset();
+  burn_->setEnabled(false);
+}
 
 void ImagingPanel::show_message(const QString& text, bool problem) {
   status_->setStyleSheet(problem ? "color: #c00000; font-weight: bold;" : "");
@@ -89,7 +118,11 @@ void ImagingPanel::start() {
   bar_->setValue(0);
   played_->clear();
   played_->hide();
-  runner_.start(job_, make_run_());
+  checked_.reset();
+  burn_->setEnabled(false);
+  ImageRun run = make_run_();
+  image_ = run.image;
+  runner_.start(job_, std::move(run));
 }
 
 }  // namespace lumauth

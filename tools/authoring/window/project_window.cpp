@@ -73,6 +73,7 @@ ImageRun ProjectWindow::image_run() const {
 
 bool ProjectWindow::open_project(const std::string& path) {
   if (panel_->busy()) return false;
+  panel_->forget_image();
   OpenResult opened = open_authoring_disc(path, family_);
   if (!opened.disc) {
     disc_.reset();
@@ -95,7 +96,7 @@ void ProjectWindow::closeEvent(QCloseEvent* event) {
   if (panel_->busy()) {
     panel_->cancel();
     event->ignore();
-    connect(panel_, &ImagingPanel::done, this, &QWidget::close, Qt::SingleShotConnection);
+    connect(panel_, &ImagingPanel::quiet, this, &QWidget::close, Qt::SingleShotConnection);
     return;
   }
   event->accept();

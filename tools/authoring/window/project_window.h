@@ -2,7 +2,7 @@
 // What both stand-ins' windows share: the disc summary beside the cover and
 // the open button, the track list, the imaging panel at the bottom, opening
 // a project (the reason shown when it cannot be opened) and closing only
-// once a running image has stopped. Each window fills in its own rows and
+// once a running image or burn has stopped. Each window fills in its own rows and
 // summary.
 #include <QImage>
 #include <QList>

@@ -26,6 +26,10 @@ int run_stand_in(int argc, char** argv, const StandIn& stand_in) {
     QCoreApplication app(argc, argv);
     return run_check_command(line, stand_in.program);
   }
+  if (!line.burn.empty()) {
+    QCoreApplication app(argc, argv);
+    return run_burn_command(line, stand_in.program);
+  }
   if (!line.image.empty()) {
     // Pictures are drawn, never shown: no screen is needed.
     qputenv("QT_QPA_PLATFORM", "offscreen");
