@@ -14,10 +14,15 @@ int wanted_count(const RowRun::Rows& rows) {
 
 RowRun::RowRun(IToolRunner& runner, IWorkPanel& panel, Rows rows, RowLabels::WhenIdle idle,
                Jobs jobs)
+    : RowRun(runner, panel, rows, idle, jobs, wanted_count(rows)) {}
+
+// The wanted rows are counted once: a detection reads a cell of each row.
+RowRun::RowRun(IToolRunner& runner, IWorkPanel& panel, Rows rows, RowLabels::WhenIdle idle,
+               Jobs jobs, int wanted)
     : runner_(runner),
       rows_(std::move(rows)),
-      pool_(runner, jobs == Jobs::OneAtATime ? 1 : job_count(wanted_count(rows_))),
-      progress_(panel, wanted_count(rows_)),
+      pool_(runner, jobs == Jobs::OneAtATime ? 1 : job_count(wanted)),
+      progress_(panel, wanted),
       labels_(panel, idle) {}
 
 void RowRun::go(const std::function<void(int)>& start_row) {

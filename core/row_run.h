@@ -52,6 +52,9 @@ class RowRun {
   int places() const { return pool_.size(); }
 
  private:
+  RowRun(IToolRunner& runner, IWorkPanel& panel, Rows rows, RowLabels::WhenIdle idle, Jobs jobs,
+         int wanted);
+
   IToolRunner& runner_;
   const Rows rows_;
   JobPool pool_;

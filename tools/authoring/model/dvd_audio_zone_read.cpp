@@ -7,7 +7,7 @@ namespace lumauth {
 namespace {
 
 namespace L = ifo_layout;
-constexpr uint32_t kSector = 2048;
+constexpr uint32_t kSector = L::kSector;
 
 uint32_t u8(std::string_view b, size_t at) { return at < b.size() ? uint8_t(b[at]) : 0; }
 uint32_t u16(std::string_view b, size_t at) { return u8(b, at) << 8 | u8(b, at + 1); }

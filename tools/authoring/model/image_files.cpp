@@ -7,11 +7,13 @@
 #include <QFileInfo>
 #include <cstdarg>
 
+#include "dvd_audio_ifo_layout.h"
+
 namespace lumauth {
 
 namespace {
 
-constexpr int64_t kSector = 2048;
+constexpr int64_t kSector = ifo_layout::kSector;
 
 // The library's own notes are not the check's: what fails is told by it.
 void no_log(void*, dvd_logger_level_t, const char*, va_list) {}
